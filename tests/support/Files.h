@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace test {
+
+// Path of a file under tests/fixtures/ in the source tree.
+QString FixturePath(const QString& relative);
+
+QByteArray ReadBytes(const QString& path);
+void WriteBytes(const QString& path, const QByteArray& bytes);
+
+}  // namespace test
