@@ -32,15 +32,15 @@ class Exception : public std::exception {
   std::shared_ptr<const void> _stackTrace;
 };
 
-#define QUORVANE_EXCEPTION_TYPE(Name, Base)                                              \
-  class Name : public Base {                                                              \
-   public:                                                                                \
-    Name() : Base(DefaultMessageTag{}, #Name) {}                                          \
-    explicit Name(const QString& message) : Base(message) {}                              \
-    Name(const QString& message, std::exception_ptr inner) : Base(message, inner) {}      \
-                                                                                          \
-   protected:                                                                             \
-    Name(DefaultMessageTag tag, const char* typeName) : Base(tag, typeName) {}            \
+#define QUORVANE_EXCEPTION_TYPE(Name, Base)                                          \
+  class Name : public Base {                                                         \
+   public:                                                                           \
+    Name() : Base(DefaultMessageTag{}, #Name) {}                                     \
+    explicit Name(const QString& message) : Base(message) {}                         \
+    Name(const QString& message, std::exception_ptr inner) : Base(message, inner) {} \
+                                                                                     \
+   protected:                                                                        \
+    Name(DefaultMessageTag tag, const char* typeName) : Base(tag, typeName) {}       \
   }
 
 // The general error of the application, for failures that no user can cause or mend.

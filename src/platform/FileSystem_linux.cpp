@@ -84,13 +84,15 @@ void File::WriteAllBytes(const QString& path, const QByteArray& bytes) {
   if (!file.flush()) fail(errno != 0 ? errno : EIO, "Cannot write");
   if (::fdatasync(file.handle()) != 0) fail(errno, "Cannot write");
   errno = 0;
-  if (!file.commit()) ThrowForErrno(errno != 0 ? errno : EIO, QStringLiteral("Cannot replace"), path);
+  if (!file.commit())
+    ThrowForErrno(errno != 0 ? errno : EIO, QStringLiteral("Cannot replace"), path);
   SyncFolderOf(path);
 }
 
 void File::Copy(const QString& source, const QString& target, bool overwrite) {
   const QByteArray bytes = ReadAllBytes(source);
-  if (!overwrite && QFileInfo::exists(target)) ThrowForErrno(EEXIST, QStringLiteral("Cannot copy onto"), target);
+  if (!overwrite && QFileInfo::exists(target))
+    ThrowForErrno(EEXIST, QStringLiteral("Cannot copy onto"), target);
   WriteAllBytes(target, bytes);
 }
 
