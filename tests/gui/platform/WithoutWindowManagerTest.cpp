@@ -1,6 +1,6 @@
 // The desktop calls on an X server without a window manager (bare Xvfb has none). The launcher
-// keeps one connection to one display for its life, so these tests run in a second copy of this
-// test program on a private bare Xvfb that WithoutWindowManager starts for them.
+// keeps one connection to one display for its life, so these checks run in a second copy of this
+// test program, on a private bare Xvfb that the test starts for it.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -20,15 +20,7 @@ using test::PatternWindow;
 
 const QString BareDisplayVariable = QStringLiteral("QUORVANE_TEST_BARE_DISPLAY");
 
-class BareDisplay : public testing::Test {
- protected:
-  void SetUp() override {
-    if (!qEnvironmentVariableIsSet(qPrintable(BareDisplayVariable)))
-      GTEST_SKIP() << "runs on a display without a window manager, from WithoutWindowManager";
-  }
-};
-
-TEST_F(BareDisplay, ActivationRaisesAndFocusesTheWindow) {
+void ActivationRaisesAndFocusesTheWindow() {
   PatternWindow lower(QSize(300, 200));
   PatternWindow upper(QSize(300, 200));
   lower.ShowOnTop(QPoint(100, 100));
@@ -45,7 +37,7 @@ TEST_F(BareDisplay, ActivationRaisesAndFocusesTheWindow) {
   test::ExpectPatternOnScreen(platform::CaptureScreen(overlap), overlap, QRect(100, 100, 300, 200));
 }
 
-TEST_F(BareDisplay, NoWindowIsActiveOnceTheFocusedOneIsGone) {
+void NoWindowIsActiveOnceTheFocusedOneIsGone() {
   auto window = std::make_unique<PatternWindow>(QSize(300, 200));
   window->ShowOnTop(QPoint(100, 100));
   ASSERT_NE(platform::ActiveWindow(), 0u);
@@ -54,7 +46,7 @@ TEST_F(BareDisplay, NoWindowIsActiveOnceTheFocusedOneIsGone) {
   EXPECT_FALSE(platform::ActivateWindow(0));
 }
 
-TEST_F(BareDisplay, OuterEdgesAreThePlainGeometry) {
+void OuterEdgesAreThePlainGeometry() {
   PatternWindow window(QSize(320, 240), PatternWindow::Frame::WindowManager);
   window.ShowAt(QPoint(150, 60));
   const auto edges = platform::WindowOuterEdges(window.Handle());
@@ -65,7 +57,7 @@ TEST_F(BareDisplay, OuterEdgesAreThePlainGeometry) {
   EXPECT_EQ(edges->Bottom, 300);
 }
 
-TEST_F(BareDisplay, MainWindowIsTheFirstShownTopLevelWindowThatIsNoDialog) {
+void MainWindowIsTheFirstShownTopLevelWindowThatIsNoDialog() {
   const qint64 self = QCoreApplication::applicationPid();
   PatternWindow hidden(QSize(200, 150), PatternWindow::Frame::WindowManager);
   hidden.winId();
@@ -79,7 +71,7 @@ TEST_F(BareDisplay, MainWindowIsTheFirstShownTopLevelWindowThatIsNoDialog) {
   EXPECT_EQ(platform::FindMainWindow(self), main.Handle());
 }
 
-TEST_F(BareDisplay, ClientWindowCapturesItsStrip) {
+void ClientWindowCapturesItsStrip() {
   PatternWindow client(QSize(400, 300));
   client.ShowOnTop(QPoint(100, 100));
   const ClientWindow window(client.Handle());
@@ -90,7 +82,29 @@ TEST_F(BareDisplay, ClientWindowCapturesItsStrip) {
 }
 
 TEST(WithoutWindowManager, DesktopCallsFallBackToTheInputFocusAndPlainGeometry) {
-  if (qEnvironmentVariableIsSet(qPrintable(BareDisplayVariable))) GTEST_SKIP();
+  if (qEnvironmentVariableIsSet(qPrintable(BareDisplayVariable))) {
+    {
+      SCOPED_TRACE("ActivationRaisesAndFocusesTheWindow");
+      ActivationRaisesAndFocusesTheWindow();
+    }
+    {
+      SCOPED_TRACE("NoWindowIsActiveOnceTheFocusedOneIsGone");
+      NoWindowIsActiveOnceTheFocusedOneIsGone();
+    }
+    {
+      SCOPED_TRACE("OuterEdgesAreThePlainGeometry");
+      OuterEdgesAreThePlainGeometry();
+    }
+    {
+      SCOPED_TRACE("MainWindowIsTheFirstShownTopLevelWindowThatIsNoDialog");
+      MainWindowIsTheFirstShownTopLevelWindowThatIsNoDialog();
+    }
+    {
+      SCOPED_TRACE("ClientWindowCapturesItsStrip");
+      ClientWindowCapturesItsStrip();
+    }
+    return;
+  }
   QProcess xvfb;
   xvfb.start(QStringLiteral("Xvfb"),
              {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
@@ -105,11 +119,10 @@ TEST(WithoutWindowManager, DesktopCallsFallBackToTheInputFocusAndPlainGeometry) 
   environment.insert(BareDisplayVariable, QStringLiteral("1"));
   tests.setProcessEnvironment(environment);
   tests.setProcessChannelMode(QProcess::MergedChannels);
-  tests.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=BareDisplay.*"});
+  tests.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=WithoutWindowManager.*"});
   ASSERT_TRUE(tests.waitForFinished(120000));
   const QString output = QString::fromUtf8(tests.readAll());
   EXPECT_EQ(tests.exitCode(), 0) << output.toStdString();
-  EXPECT_TRUE(output.contains("[  PASSED  ] 5 tests")) << output.toStdString();
 
   xvfb.terminate();
   xvfb.waitForFinished();
