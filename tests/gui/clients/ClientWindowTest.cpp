@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <PixelFont.h>
-
 #include <QDialog>
 #include <QTest>
 #include <memory>
 #include <optional>
-#include <span>
 
+#include "gui/support/ExactPixelFont.h"
 #include "gui/support/PatternWindow.h"
 #include "gui/support/StandInClient.h"
 #include "platform/DesktopWindows.h"
@@ -135,45 +133,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ScanCase{"AboveTheScreen", QSize(400, 300), QPoint(600, -50), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Reads the client's pixel font off a capture exactly: every opaque glyph pixel at its grey,
-// every transparent one black.
-bool GlyphAt(const QImage& image, QPoint at, std::span<const std::string_view> rows) {
-  const int width = pixelfont::Width(rows.front());
-  if (!image.rect().contains(QRect(at, QSize(width, static_cast<int>(rows.size()))))) return false;
-  for (int y = 0; y < static_cast<int>(rows.size()); ++y)
-    for (int x = 0; x < width; ++x) {
-      const int grey = std::max(pixelfont::Level(rows[y], x), 0);
-      if (image.pixel(at + QPoint(x, y)) != qRgb(grey, grey, grey)) return false;
-    }
-  return true;
-}
-
-std::optional<QPoint> FindLabel(const QImage& image) {
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if (GlyphAt(image, QPoint(x, y), pixelfont::Experience)) return QPoint(x, y);
-  return std::nullopt;
-}
-
-// The digits standing in the 70 columns right of the label, top-aligned with it.
-QString DigitsRightOf(const QImage& image, QPoint label) {
-  QString digits;
-  const int end = label.x() + 65 + 70;
-  for (int x = label.x() + 65; x < end;) {
-    int width = 1;
-    for (int digit = 0; digit < 10; ++digit) {
-      const auto& glyph = pixelfont::Digits.at(digit);
-      if (x + pixelfont::Width(glyph[0]) <= end && GlyphAt(image, QPoint(x, label.y()), glyph)) {
-        digits += QString::number(digit);
-        width = pixelfont::Width(glyph[0]);
-        break;
-      }
-    }
-    x += width;
-  }
-  return digits;
-}
-
 TEST(ClientWindow, OfTheStandInCapturesItsExperienceWhereTheLauncherLooks) {
   test::StandInClient client({{"STANDIN_EXPERIENCE", "8765432"}});
   WindowHandle handle = 0;
@@ -187,12 +146,15 @@ TEST(ClientWindow, OfTheStandInCapturesItsExperienceWhereTheLauncherLooks) {
   std::optional<QImage> capture;
   std::optional<QPoint> label;
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return (capture = window.CaptureRightPanel()) && (label = FindLabel(*capture)); },
+      [&] {
+        return (capture = window.CaptureRightPanel()) &&
+               (label = test::FindExperienceLabel(*capture));
+      },
       WaitMilliseconds));
   EXPECT_EQ(capture->size(), QSize(160, 815));
   // Under openbox's frame, 13 columns into the strip: the reading needs 25 or less.
   EXPECT_EQ(*label, QPoint(13, 60));
-  EXPECT_EQ(DigitsRightOf(*capture, *label), "8765432");
+  EXPECT_EQ(test::DigitsRightOf(*capture, *label), "8765432");
 }
 
 }  // namespace
