@@ -100,15 +100,34 @@ TEST(StandInClient, ShowsItsWindowAfterTheScriptedDelay) {
   EXPECT_NE(client.WaitForMainWindow(), 0u);
 }
 
-TEST(StandInClient, RefusesAValueItCannotRead) {
+struct BadValue {
+  const char* name;
+  const char* variable;
+  const char* value;
+};
+
+class StandInClientRefuses : public testing::TestWithParam<BadValue> {};
+
+TEST_P(StandInClientRefuses, AValueItCannotRead) {
   QProcess standIn;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("STANDIN_WINDOW_SIZE", "wide");
+  environment.insert(GetParam().variable, GetParam().value);
   standIn.setProcessEnvironment(environment);
   standIn.start(test::StandInClientPath(), {});
   ASSERT_TRUE(standIn.waitForFinished(WaitMilliseconds));
   EXPECT_EQ(standIn.exitCode(), 2);
-  EXPECT_TRUE(standIn.readAllStandardError().contains("STANDIN_WINDOW_SIZE"));
+  EXPECT_TRUE(standIn.readAllStandardError().contains(GetParam().variable));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, StandInClientRefuses,
+    testing::Values(BadValue{"SizeInWords", "STANDIN_WINDOW_SIZE", "wide"},
+                    BadValue{"ZeroWidth", "STANDIN_WINDOW_SIZE", "0x800"},
+                    BadValue{"NegativeDelay", "STANDIN_WINDOW_DELAY_MS", "-5"},
+                    BadValue{"ExitAfterInWords", "STANDIN_EXIT_AFTER_MS", "soon"},
+                    BadValue{"ExperienceNotANumber", "STANDIN_EXPERIENCE", "12,a"},
+                    BadValue{"NoExperience", "STANDIN_EXPERIENCE", ","},
+                    BadValue{"ZeroStep", "STANDIN_EXPERIENCE_STEP_MS", "0"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
