@@ -4,22 +4,25 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <iostream>
 
 #include "support/ChildProcess.h"
+#include "support/NetworkNamespace.h"
 
 // Echoes go to the loopback address only, or into a network namespace of the test's own.
 
 using platform::IcmpFacility;
+using test::Echoes;
+using test::LoopbackInterface;
 
 namespace platform {
 void PrintTo(IcmpFacility facility, std::ostream* out) {
   *out << IcmpFacilityName(facility).toStdString();
 }
 }  // namespace platform
+
 using std::chrono::milliseconds;
 
 namespace {
@@ -33,52 +36,6 @@ std::optional<qint64> Echo(IcmpFacility facility, const QString& address = Loopb
 
 std::string Name(IcmpFacility facility) {
   return platform::IcmpFacilityName(facility).toStdString();
-}
-
-void WriteSysctl(const QString& name, const QByteArray& value) {
-  QFile file(QStringLiteral("/proc/sys/net/ipv4/") + name);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) << name.toStdString();
-  ASSERT_EQ(file.write(value), value.size()) << name.toStdString();
-}
-
-enum class LoopbackInterface { Up, Down };
-enum class Echoes { Answered, Ignored };
-
-// Inside `unshare -rn`, as the namespace's root: the loopback interface up or down, ping sockets
-// open to the namespace's root group, and the kernel answering echoes or not.
-void SetUpNamespace(LoopbackInterface loopback, Echoes echoes) {
-  if (loopback == LoopbackInterface::Up) {
-    QString ip = QStandardPaths::findExecutable(QStringLiteral("ip"));
-    if (ip.isEmpty()) {
-      ip = QStandardPaths::findExecutable(QStringLiteral("ip"),
-                                          {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
-    }
-    QString output;
-    ASSERT_TRUE(test::Run(
-        ip,
-        {QStringLiteral("link"), QStringLiteral("set"), QStringLiteral("lo"), QStringLiteral("up")},
-        &output))
-        << output.toStdString();
-  }
-  WriteSysctl(QStringLiteral("ping_group_range"), "0 0");
-  WriteSysctl(QStringLiteral("icmp_echo_ignore_all"), echoes == Echoes::Ignored ? "1" : "0");
-}
-
-void RunInNamespace() {
-  QString why;
-  if (!test::CanMakeNetworkNamespace(&why)) {
-    GTEST_SKIP() << "cannot make a network namespace here: " << why.toStdString();
-  }
-  test::RunThisTestInChild({QStringLiteral("unshare"), QStringLiteral("-rn")});
-}
-
-void RunAsNobody() {
-  if (!test::IsRoot()) {
-    GTEST_SKIP() << "only root can change to nobody; the tests in this process already run "
-                    "as an unprivileged user";
-  }
-  test::RunThisTestInChild({QStringLiteral("runuser"), QStringLiteral("-u"),
-                            QStringLiteral("nobody"), QStringLiteral("--")});
 }
 
 // Whether net.ipv4.ping_group_range admits this process's group to ping sockets.
@@ -105,7 +62,7 @@ TEST_P(IcmpFacilityTest, GetsARealEchoFromLoopbackAsThisUser) {
 }
 
 TEST_P(IcmpFacilityTest, GetsARealEchoFromLoopbackAsAnUnprivilegedUser) {
-  if (!test::IsChildRun()) return RunAsNobody();
+  if (!test::IsChildRun()) return test::RunThisTestAsNobody();
   const auto roundTrip = Echo(GetParam());
   if (platform::IsIcmpFacilityAvailable(GetParam())) {
     ASSERT_TRUE(roundTrip);
@@ -116,8 +73,8 @@ TEST_P(IcmpFacilityTest, GetsARealEchoFromLoopbackAsAnUnprivilegedUser) {
 }
 
 TEST_P(IcmpFacilityTest, GetsARealEchoInANamespaceThatAdmitsPingSockets) {
-  if (!test::IsChildRun()) return RunInNamespace();
-  SetUpNamespace(LoopbackInterface::Up, Echoes::Answered);
+  if (!test::IsChildRun()) return test::RunThisTestInNetworkNamespace();
+  test::SetUpNetworkNamespace(LoopbackInterface::Up, Echoes::Answered);
   ASSERT_TRUE(platform::IsIcmpFacilityAvailable(GetParam()));
   const auto roundTrip = Echo(GetParam());
   ASSERT_TRUE(roundTrip);
@@ -125,23 +82,23 @@ TEST_P(IcmpFacilityTest, GetsARealEchoInANamespaceThatAdmitsPingSockets) {
 }
 
 TEST_P(IcmpFacilityTest, GivesNoReplyAfterTheTimeoutWhereEchoesAreIgnored) {
-  if (!test::IsChildRun()) return RunInNamespace();
-  SetUpNamespace(LoopbackInterface::Up, Echoes::Ignored);
+  if (!test::IsChildRun()) return test::RunThisTestInNetworkNamespace();
+  test::SetUpNetworkNamespace(LoopbackInterface::Up, Echoes::Ignored);
   const auto sentAt = std::chrono::steady_clock::now();
   EXPECT_FALSE(Echo(GetParam()));
   EXPECT_GE(std::chrono::steady_clock::now() - sentAt, Timeout);
 }
 
 TEST_P(IcmpFacilityTest, GivesNoReplyWhenTheSendFails) {
-  if (!test::IsChildRun()) return RunInNamespace();
-  SetUpNamespace(LoopbackInterface::Down,
-                 Echoes::Answered);  // no route: sending fails with an error
+  if (!test::IsChildRun()) return test::RunThisTestInNetworkNamespace();
+  test::SetUpNetworkNamespace(LoopbackInterface::Down,
+                              Echoes::Answered);  // no route: sending fails with an error
   EXPECT_FALSE(Echo(GetParam()));
 }
 
 TEST_P(IcmpFacilityTest, LeavesTheEventLoopRunningWhileAnEchoIsInFlight) {
-  if (!test::IsChildRun()) return RunInNamespace();
-  SetUpNamespace(LoopbackInterface::Up, Echoes::Ignored);
+  if (!test::IsChildRun()) return test::RunThisTestInNetworkNamespace();
+  test::SetUpNetworkNamespace(LoopbackInterface::Up, Echoes::Ignored);
   bool done = false, loopRan = false, loopRanBeforeDone = false;
   auto probe = platform::SendIcmpEcho(Loopback, Timeout, GetParam()).then([&](auto) {
     loopRanBeforeDone = loopRan;
@@ -161,8 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(IcmpFacilityOrderTest, APingSocketComesFirstWherePingSocketsAdmitTheUser) {
-  if (!test::IsChildRun()) return RunInNamespace();
-  SetUpNamespace(LoopbackInterface::Up, Echoes::Answered);
+  if (!test::IsChildRun()) return test::RunThisTestInNetworkNamespace();
+  test::SetUpNetworkNamespace(LoopbackInterface::Up, Echoes::Answered);
   EXPECT_EQ(platform::AvailableIcmpFacility(), IcmpFacility::PingSocket);
   EXPECT_TRUE(QCoro::waitFor(platform::SendIcmpEcho(Loopback, Timeout)));
 }
@@ -176,7 +133,7 @@ TEST(IcmpFacilityOrderTest, RootGetsARawSocketWherePingSocketsDoNotAdmitIt) {
 }
 
 TEST(IcmpFacilityOrderTest, ANormalUserGetsThePingProgramUnlessPingSocketsAdmitThem) {
-  if (!test::IsChildRun()) return RunAsNobody();
+  if (!test::IsChildRun()) return test::RunThisTestAsNobody();
   const IcmpFacility facility = platform::AvailableIcmpFacility();
   std::cout << "An unprivileged user gets the " << Name(facility) << ".\n";
   EXPECT_EQ(facility, PingSocketsAdmitted() ? IcmpFacility::PingSocket : IcmpFacility::PingProgram);
