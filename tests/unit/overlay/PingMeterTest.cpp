@@ -44,6 +44,7 @@ class PendingEcho {
 
  private:
   void Finish(std::optional<qint64> roundTrip, bool fails) {
+    if (_outcome) return;
     _outcome = roundTrip;
     _fails = fails;
     if (_waiter) std::exchange(_waiter, nullptr).resume();
@@ -68,6 +69,11 @@ struct FakeEchoes {
       requests.push_back({std::move(address), timeout});
       return Await(&pending.emplace_back());
     };
+  }
+
+  // Ends whatever is still in flight, so that no probe outlives the test.
+  ~FakeEchoes() {
+    for (PendingEcho& echo : pending) echo.Complete(std::nullopt);
   }
 
   std::vector<Request> requests;
