@@ -47,8 +47,8 @@ class Completion {
     }
   }
 
-  // What co_await takes. QCoro's promise passes awaitables on by value, so this one refers to the
-  // completion instead of being it.
+  // What co_await takes. QCoro's promise may copy what it is given to await, so the awaiter refers
+  // to the completion instead of being it.
   auto Outcome() {
     struct Awaiter {
       Completion* completion;

@@ -28,7 +28,7 @@ class PendingEcho {
   void Complete(std::optional<qint64> roundTrip) { Finish(roundTrip, false); }
   void Fail() { Finish(std::nullopt, true); }
 
-  // What the sender's coroutine awaits; QCoro passes awaitables on by value, so it refers to this.
+  // What the sender's coroutine awaits; QCoro may copy an awaitable, so it refers to this one.
   auto Outcome() {
     struct Awaiter {
       PendingEcho* echo;
