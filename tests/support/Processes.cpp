@@ -47,6 +47,11 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
   return true;
 }
 
+SharedTemporaryDir::SharedTemporaryDir() {
+  if (!_dir.isValid() || !QFile::setPermissions(_dir.path(), ExecutableForAll))
+    throw std::runtime_error("cannot make a shared temporary folder");
+}
+
 TestProcess::TestProcess(const QString& program, const QStringList& arguments,
                          const QString& workingDirectory) {
   _process.setProcessChannelMode(QProcess::ForwardedChannels);

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <chrono>
 #include <functional>
 
@@ -22,6 +23,18 @@ bool IsRunning(qint64 id);
 // not a measure of speed.
 bool WaitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds limit = std::chrono::seconds(30));
+
+// A temporary folder that every user may enter, so that a process of another user can run a
+// program from it.
+class SharedTemporaryDir {
+ public:
+  SharedTemporaryDir();
+  QString filePath(const QString& name) const { return _dir.filePath(name); }
+  QString path() const { return _dir.path(); }
+
+ private:
+  QTemporaryDir _dir;
+};
 
 // A process that a test starts with arguments and always ends when it goes.
 class TestProcess {
