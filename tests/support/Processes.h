@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -39,8 +40,9 @@ class SharedTemporaryDir {
 // A process that a test starts with arguments and always ends when it goes.
 class TestProcess {
  public:
+  // The environment is the test's own, with the given variables added.
   TestProcess(const QString& program, const QStringList& arguments,
-              const QString& workingDirectory = {});
+              const QString& workingDirectory = {}, const QMap<QString, QString>& environment = {});
   ~TestProcess();
   TestProcess(const TestProcess&) = delete;
   TestProcess& operator=(const TestProcess&) = delete;

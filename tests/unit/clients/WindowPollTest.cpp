@@ -44,10 +44,14 @@ class ScriptedClient {
 
 }  // namespace
 
+namespace {
+
 struct FoundCase {
   std::chrono::milliseconds windowOpensAt;
   std::chrono::milliseconds foundAt;
 };
+
+}  // namespace
 
 class WindowPollFoundTest : public testing::TestWithParam<FoundCase> {};
 

@@ -19,11 +19,15 @@ bool Contains(const std::vector<qint64>& ids, qint64 id) {
 
 }  // namespace
 
+namespace {
+
 struct NameCase {
   const char* fileName;
   const char* searchedName;
   bool found;
 };
+
+}  // namespace
 
 // Probes are not named like the client: the client checks, which may run at the same time, must
 // not find them.
