@@ -34,7 +34,8 @@ QByteArray Chunk(const char* type, const QByteArray& data) {
 }  // namespace
 
 QByteArray EncodeRgbaPng(int width, int height, const QByteArray& rgbaPixels) {
-  constexpr char BitDepth = 8, ColourTypeRgba = 6, Deflate = 0, AdaptiveFilters = 0, NoInterlace = 0;
+  constexpr char BitDepth = 8, ColourTypeRgba = 6, Deflate = 0, AdaptiveFilters = 0,
+                 NoInterlace = 0;
   const QByteArray header = BigEndian(width) + BigEndian(height) + BitDepth + ColourTypeRgba +
                             Deflate + AdaptiveFilters + NoInterlace;
 

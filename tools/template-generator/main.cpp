@@ -31,9 +31,10 @@ QByteArray RgbaPixels(std::span<const std::string_view> rows) {
   return pixels;
 }
 
-bool WriteTemplate(const QDir& folder, const QString& name, std::span<const std::string_view> rows) {
-  const QByteArray png = EncodeRgbaPng(pixelfont::Width(rows.front()), static_cast<int>(rows.size()),
-                                       RgbaPixels(rows));
+bool WriteTemplate(const QDir& folder, const QString& name,
+                   std::span<const std::string_view> rows) {
+  const QByteArray png = EncodeRgbaPng(pixelfont::Width(rows.front()),
+                                       static_cast<int>(rows.size()), RgbaPixels(rows));
   QFile file(folder.filePath(name + ".png"));
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(png) != png.size() ||
       !file.flush()) {
