@@ -152,6 +152,11 @@ TEST_F(GameClientTest, StartsTheClientAndReadsTheExperienceOnlyWhileItsWindowIsI
   EXPECT_TRUE(QTest::qWaitFor([&] { return (experience = ReadExperience(client)).has_value(); },
                               WaitMilliseconds));
   EXPECT_EQ(experience, 1234567);
+  // A second reading may begin while the first still reads: each has its own capture.
+  auto first = client.GetPlayerExperience();
+  auto second = client.GetPlayerExperience();
+  EXPECT_EQ(QCoro::waitFor(std::move(second)), 1234567);
+  EXPECT_EQ(QCoro::waitFor(std::move(first)), 1234567);
 
   test::PatternWindow other(QSize(300, 200), test::PatternWindow::Frame::WindowManager);
   other.ShowAt(QPoint(40, 40));
