@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QEvent>
+#include <QString>
 #include <QWidget>
+#include <functional>
 
 namespace test {
 
@@ -31,5 +33,29 @@ class HoverMoveCounter : public QObject {
     return false;
   }
 };
+
+// Runs an action on the next modal window of type T once it is shown, from the event loop that
+// the modal window runs; so a test can drive a dialog or a message box that the code under test
+// opens with exec(). Schedule it before the step that opens the window.
+void WhenModalShown(const char* className, std::function<void(QWidget&)> action);
+
+template <typename T>
+void WhenModalShown(std::function<void(T&)> action) {
+  WhenModalShown(T::staticMetaObject.className(),
+                 [action](QWidget& window) { action(static_cast<T&>(window)); });
+}
+
+// What a message box showed before the test closed it with OK.
+struct ShownMessage {
+  QString Caption;
+  QString Text;
+  int Icon = 0;  // QMessageBox::Icon
+};
+// Reads and closes the next message box into *message.
+void CloseNextMessageBox(ShownMessage* message);
+
+// Sends a key press and release to the widget that has the window's keyboard focus, or to the
+// window itself when no child has it: where the key of a person would land.
+void PressKey(QWidget& window, Qt::Key key);
 
 }  // namespace test
