@@ -7,12 +7,12 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScreen>
-#include <QWindow>
 
 #include "profiles/ProfileManager.h"
 #include "ui/LauncherStyles.h"
 #include "ui/ProfileWindow.h"
 #include "ui/ValueConverters.h"
+#include "ui/WindowDragger.h"
 #include "ui/WindowFrame.h"
 #include "ui/YesNoWindow.h"
 
@@ -27,7 +27,7 @@ ProfileListWindow::ProfileListWindow(ProfileManager& profileManager)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), _profileManager(profileManager) {
   BuildLayout();
   BuildContextMenu();
-  _windowDragHandle->installEventFilter(this);
+  new WindowDragger(*_windowDragHandle);
   _profileManager.LoadProfiles();
   _profileListBox->setModel(&_profileManager.Profiles);
 
@@ -187,11 +187,6 @@ void ProfileListWindow::showEvent(QShowEvent* event) {
 }
 
 bool ProfileListWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == _windowDragHandle && event->type() == QEvent::MouseButtonPress &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    WindowDragHandle_MouseLeftButtonDown();
-    return true;
-  }
   if (watched == _profileListBox &&
       (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
     const auto* keyEvent = static_cast<QKeyEvent*>(event);
@@ -215,10 +210,6 @@ void ProfileListWindow::MinimalizeIconButton_Click() { showMinimized(); }
 void ProfileListWindow::AddProfileMenuItem_Click() { ShowAddProfileWindow(); }
 void ProfileListWindow::RenameProfileMenuItem_Click() { ShowRenameProfileWindow(); }
 void ProfileListWindow::RemoveProfileMenuItem_Click() { ShowRemoveProfileWindow(); }
-
-void ProfileListWindow::WindowDragHandle_MouseLeftButtonDown() {
-  if (QWindow* window = windowHandle()) window->startSystemMove();
-}
 
 void ProfileListWindow::ProfileListBox_KeyUp(int key) {
   if (SelectedIndex() == -1) return;
@@ -257,4 +248,6 @@ void ProfileListWindow::ShowRemoveProfileWindow() {
   dialog.SetMessage(RemoveQuestionPrefix + profile->Name() + RemoveQuestionSuffix);
   if (dialog.exec() != QDialog::Accepted) return;
   _profileManager.RemoveProfile(profile);
+  // The view moves its selection on to a neighbouring row; after a removal none is selected.
+  _profileListBox->clearSelection();
 }

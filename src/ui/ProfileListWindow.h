@@ -61,7 +61,6 @@ class ProfileListWindow : public QWidget {
   void RemoveProfileButton_Click();
   void QuitButton_Click();
   void MinimalizeIconButton_Click();
-  void WindowDragHandle_MouseLeftButtonDown();
   void ProfileListBox_KeyUp(int key);
   void AddProfileMenuItem_Click();
   void RenameProfileMenuItem_Click();
