@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/WindowHandle.h"
+
 namespace platform {
 
 // A program that the launcher starts and then leaves to itself: it runs in the given working
@@ -28,6 +30,10 @@ class ChildProcess {
 
   // The started process's id; empty before Start.
   std::optional<qint64> Id() const;
+
+  // The window that the started process shows as its main window; 0 while it shows none, and
+  // before Start.
+  WindowHandle MainWindowHandle() const;
 
   const QString& ExecutablePath() const { return _executablePath; }
   const QString& WorkingDirectory() const { return _workingDirectory; }

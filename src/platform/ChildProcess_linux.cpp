@@ -10,10 +10,12 @@ extern "C" {
 }
 
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <thread>
 
 #include "platform/ChildProcess.h"
+#include "platform/DesktopWindows.h"
 #include "platform/SystemError.h"
 
 extern char** environ;
@@ -113,7 +115,8 @@ ChildProcess::~ChildProcess() = default;
 bool ChildProcess::Start() {
   if (_id) return false;
 
-  const QByteArray executable = QFile::encodeName(_executablePath);
+  // A relative path names a program in the launcher's current folder, not in the child's.
+  const QByteArray executable = QFile::encodeName(QFileInfo(_executablePath).absoluteFilePath());
   const QByteArray workingDirectory = QFile::encodeName(_workingDirectory);
 
   SpawnSettings settings;
@@ -144,5 +147,7 @@ bool ChildProcess::Start() {
 }
 
 std::optional<qint64> ChildProcess::Id() const { return _id; }
+
+WindowHandle ChildProcess::MainWindowHandle() const { return _id ? FindMainWindow(*_id) : 0; }
 
 }  // namespace platform

@@ -47,8 +47,18 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
   return true;
 }
 
+SharedTemporaryDir::SharedTemporaryDir() {
+  if (!_dir.isValid() || !QFile::setPermissions(_dir.path(), ExecutableForAll))
+    throw std::runtime_error("cannot make a shared temporary folder");
+}
+
 TestProcess::TestProcess(const QString& program, const QStringList& arguments,
-                         const QString& workingDirectory) {
+                         const QString& workingDirectory,
+                         const QMap<QString, QString>& environment) {
+  QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+  for (auto it = environment.begin(); it != environment.end(); ++it)
+    variables.insert(it.key(), it.value());
+  _process.setProcessEnvironment(variables);
   _process.setProcessChannelMode(QProcess::ForwardedChannels);
   if (!workingDirectory.isEmpty()) _process.setWorkingDirectory(workingDirectory);
   _process.start(program, arguments);

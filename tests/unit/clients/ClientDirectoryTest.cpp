@@ -3,10 +3,14 @@
 #include "clients/Client.h"
 #include "platform/ExecutablePath.h"
 
+namespace {
+
 struct DirectoryCase {
   const char* executable;
   const char* directory;
 };
+
+}  // namespace
 
 class ClientDirectoryTest : public testing::TestWithParam<DirectoryCase> {};
 

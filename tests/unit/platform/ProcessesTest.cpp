@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -18,21 +17,9 @@ bool Contains(const std::vector<qint64>& ids, qint64 id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-// A folder that others may enter, so that a process of another user can run a program from it.
-class SharedFolder {
- public:
-  SharedFolder() {
-    QFile::setPermissions(_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                           QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                           QFileDevice::ExeOther);
-  }
-  QString FilePath(const QString& name) const { return _dir.filePath(name); }
-
- private:
-  QTemporaryDir _dir;
-};
-
 }  // namespace
+
+namespace {
 
 struct NameCase {
   const char* fileName;
@@ -40,12 +27,16 @@ struct NameCase {
   bool found;
 };
 
+}  // namespace
+
+// Probes are not named like the client: the client checks, which may run at the same time, must
+// not find them.
 class FindProcessesByNameTest : public testing::TestWithParam<NameCase> {};
 
 TEST_P(FindProcessesByNameTest, MatchesTheExecutablesNameWithoutExtensionAndCase) {
   const NameCase& c = GetParam();
-  SharedFolder folder;
-  const QString program = folder.FilePath(QString::fromUtf8(c.fileName));
+  QTemporaryDir folder;
+  const QString program = folder.filePath(QString::fromUtf8(c.fileName));
   test::CopyExecutable(QStringLiteral("/bin/sleep"), program);
   const test::TestProcess process(program, {QStringLiteral("60")});
   EXPECT_EQ(Contains(FindProcessesByName(QString::fromUtf8(c.searchedName)), process.Id()),
@@ -54,30 +45,14 @@ TEST_P(FindProcessesByNameTest, MatchesTheExecutablesNameWithoutExtensionAndCase
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FindProcessesByNameTest,
-    testing::Values(NameCase{"DravikOssel.exe", "DravikOssel", true},
-                    NameCase{"DRAVIKOSSEL.EXE", "DravikOssel", true},
-                    NameCase{"dravikossel", "DravikOssel", true},
-                    NameCase{"DravikOssel.exe.old", "DravikOssel", false},
-                    NameCase{"DravikOsselX.exe", "DravikOssel", false},
+    testing::Values(NameCase{"QuorvaneProbe.exe", "QuorvaneProbe", true},
+                    NameCase{"QUORVANEPROBE.EXE", "QuorvaneProbe", true},
+                    NameCase{"quorvaneprobe", "QuorvaneProbe", true},
+                    NameCase{"QuorvaneProbe.exe.old", "QuorvaneProbe", false},
+                    NameCase{"QuorvaneProbeX.exe", "QuorvaneProbe", false},
                     // Longer than the 15 bytes that the kernel keeps as a process's command.
                     NameCase{"QuorvaneLauncherClient.exe", "QuorvaneLauncherClient", true},
                     NameCase{"QuorvaneLauncherClient.exe", "QuorvaneLaunche", false}));
-
-TEST(FindProcessesByNameTest, FindsAProcessOfAnotherUser) {
-  if (::geteuid() != 0) GTEST_SKIP() << "only root can start a process as the user nobody";
-  SharedFolder folder;
-  const QString program = folder.FilePath(QStringLiteral("DravikOssel.exe"));
-  test::CopyExecutable(QStringLiteral("/bin/sleep"), program);
-  // setpriv becomes the program, so the process ended by the test is the one searched for.
-  const test::TestProcess process(
-      QStringLiteral("setpriv"),
-      {"--reuid=nobody", "--regid=nogroup", "--clear-groups", "--", program, "60"});
-  ASSERT_TRUE(test::WaitUntil([&] {
-    return QFileInfo(QStringLiteral("/proc/%1/exe").arg(process.Id())).symLinkTarget() == program;
-  }));
-  EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1").arg(process.Id())).ownerId(), 65534u);
-  EXPECT_TRUE(Contains(FindProcessesByName(QStringLiteral("DravikOssel")), process.Id()));
-}
 
 // A normal user may not read where another user's process runs from; its command line names the
 // program then. Kernel threads have neither.

@@ -13,12 +13,16 @@ QString Fixture(const char* name) { return test::FixturePath(QStringLiteral("pe/
 
 }  // namespace
 
+namespace {
+
 struct VersionCase {
   const char* fixture;
   std::optional<const char*> productVersion;
 };
 
 void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.fixture; }
+
+}  // namespace
 
 class ProductVersionTest : public testing::TestWithParam<VersionCase> {};
 
