@@ -56,11 +56,13 @@ def draw_landscape(path):
         level = rng.randint(90, 200)
         draw.point((x, y), fill=(level, level, min(255, level + 20)))
 
+    # The window shows the picture squeezed to 360 x 480, so the moon is drawn that much wider.
+    squeeze = 640 / 360
     glow = Image.new("L", (width, height), 0)
-    ImageDraw.Draw(glow).ellipse((452, 48, 548, 144), fill=120)
+    ImageDraw.Draw(glow).ellipse((500 - 48 * squeeze, 48, 500 + 48 * squeeze, 144), fill=120)
     glow = glow.filter(ImageFilter.GaussianBlur(28))
     image.paste((120, 104, 80), (0, 0), glow)
-    draw.ellipse((478, 74, 522, 118), fill=(214, 200, 160))
+    draw.ellipse((500 - 22 * squeeze, 74, 500 + 22 * squeeze, 118), fill=(214, 200, 160))
 
     ranges = [
         (250, 70, 0.58, (34, 30, 40)),
@@ -85,13 +87,16 @@ def draw_landscape(path):
 
 
 def draw_logo(path):
-    """The launcher's emblem: a gold ring around a winged dragon's head, on a transparent ground."""
+    """The launcher's emblem: a gold ring around a winged dragon's head, on a transparent ground.
+
+    The window lays its credit line over the lower fifth of the picture, so the emblem keeps above it.
+    """
     width, height = 521, 481
     scale = 2
     big = Image.new("RGBA", (width * scale, height * scale), (0, 0, 0, 0))
     draw = ImageDraw.Draw(big)
-    cx, cy = width * scale / 2, height * scale / 2 - 20 * scale
-    radius = 200 * scale
+    cx, cy = width * scale / 2, 185 * scale
+    radius = 180 * scale
 
     draw.ellipse((cx - radius, cy - radius, cx + radius, cy + radius), fill=(40, 8, 6, 230))
     draw.ellipse((cx - radius, cy - radius, cx + radius, cy + radius), outline=GOLD + (255,), width=14 * scale)
@@ -118,14 +123,13 @@ def draw_logo(path):
                      fill=(120, 20, 10, 255))
     draw.line([at(0, 40), at(0, 90)], fill=(90, 60, 10, 255), width=3 * scale)
 
-    font = ImageFont.truetype(str(RESOURCES / "fonts" / "Caladea-Bold.ttf"), 64 * scale)
+    font = ImageFont.truetype(str(RESOURCES / "fonts" / "Caladea-Bold.ttf"), 44 * scale)
     text = "QUORVANE"
     left, top, right, bottom = draw.textbbox((0, 0), text, font=font)
     text_x = cx - (right - left) / 2 - left
-    text_y = height * scale - (bottom - top) - 18 * scale - top
-    band = (text_x - 24 * scale, text_y + top - 12 * scale, text_x + right + 24 * scale, text_y + bottom + 12 * scale)
-    draw.rounded_rectangle(band, radius=10 * scale, fill=(28, 6, 4, 240), outline=GOLD + (255,), width=4 * scale)
-    draw.text((text_x, text_y), text, font=font, fill=PALE_GOLD + (255,))
+    text_y = cy + 106 * scale - top
+    draw.text((text_x, text_y), text, font=font, fill=PALE_GOLD + (255,), stroke_width=2 * scale,
+              stroke_fill=(28, 6, 4, 255))
 
     big.resize((width, height), Image.LANCZOS).save(path, "PNG", optimize=True)
 

@@ -17,6 +17,8 @@ class UiTest : public testing::Test {
 
  protected:
   void SetUp() override;
+  // Fails the test when an action waits for a modal window that never came.
+  void TearDown() override;
   // Shows the window and waits until the X server has mapped it.
   static void ShowAndWait(QWidget& window);
 };
@@ -38,6 +40,9 @@ class HoverMoveCounter : public QObject {
 // the modal window runs; so a test can drive a dialog or a message box that the code under test
 // opens with exec(). Schedule it before the step that opens the window.
 void WhenModalShown(const char* className, std::function<void(QWidget&)> action);
+// Drops the actions whose window never came.
+void CancelPendingModalActions();
+int PendingModalActionCount();
 
 template <typename T>
 void WhenModalShown(std::function<void(T&)> action) {
@@ -53,6 +58,9 @@ struct ShownMessage {
 };
 // Reads and closes the next message box into *message.
 void CloseNextMessageBox(ShownMessage* message);
+
+// Runs the step and reports whether it opened a modal window of that class (closed again at once).
+bool OpensModalWindow(const char* className, const std::function<void()>& step);
 
 // Sends a key press and release to the widget that has the window's keyboard focus, or to the
 // window itself when no child has it: where the key of a person would land.
