@@ -6,17 +6,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/App.h"
 #include "gui/ui/UiTest.h"
 #include "profiles/ProfileManager.h"
 #include "support/Files.h"
 #include "ui/ProfileListWindow.h"
 #include "ui/ProfileWindow.h"
 #include "ui/YesNoWindow.h"
+#include "validation/GameClientValidator.h"
 
 namespace {
 
@@ -209,11 +212,92 @@ TEST_F(ProfileListWindowTest, RemovalDeletesTheProfileAndItsConfigurationAndLeav
 TEST_F(ProfileListWindowTest, AKeyReleasedWithoutItsPressInTheListDoesNothing) {
   Open(1);
   Select(0);
-  // The release of a key whose press closed a dialog arrives at the list alone.
+  // The Enter that confirmed a dialog is pressed there and released in the list.
   EXPECT_FALSE(test::OpensModalWindow("QDialog", [&] {
-    QTest::sendKeyEvent(QTest::Release, &List(), Qt::Key_Delete, QString(), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, &List(), Qt::Key_Return, QString(), Qt::NoModifier);
   }));
-  EXPECT_TRUE(test::OpensModalWindow("QDialog", [&] { Key(Qt::Key_Delete); }));
+  EXPECT_TRUE(test::OpensModalWindow("QDialog", [&] { Key(Qt::Key_Return); }));
+}
+
+TEST_F(ProfileListWindowTest, ADoubleClickBelowTheLastRowStartsNothing) {
+  Open(1);
+  const QPoint belowLastRow =
+      List().visualRect(List().model()->index(0, 0)).center() + QPoint(0, 60);
+  EXPECT_FALSE(test::OpensModalWindow("QDialog", [&] {
+    QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, belowLastRow);
+    QTest::mouseDClick(List().viewport(), Qt::LeftButton, {}, belowLastRow);
+  }));
+}
+
+struct StartCase {
+  const char* Name;
+  std::function<void(ProfileListWindowTest&)> Start;
+  QString Message;
+};
+
+class ProfileListWindowStartTest : public ProfileListWindowTest,
+                                   public testing::WithParamInterface<StartCase> {
+ public:
+  void ClickStartClient() {
+    Select(0);
+    Click("StartClientButton");
+  }
+  // A person's double click: a click, then the press that the system reports as the double one.
+  void DoubleClickRow() {
+    const QPoint row = List().visualRect(List().model()->index(0, 0)).center();
+    QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(List().viewport(), Qt::LeftButton, {}, row);
+  }
+  void PressEnter() {
+    Select(0);
+    Key(Qt::Key_Return);
+  }
+  void ClickStartCamPlayer() { Click("StartCamPlayerButton"); }
+};
+
+// The test program's folder holds neither client, so the first check fails.
+TEST_P(ProfileListWindowStartTest, AFailedCheckShowsItsMessageWithTheErrorIconAndChangesNothing) {
+  Open(1);
+  const QByteArray before = ListFile();
+  test::ShownMessage shown;
+  test::CloseNextMessageBox(&shown);
+  GetParam().Start(*this);
+  EXPECT_EQ(shown.Caption, "Error");
+  EXPECT_EQ(shown.Text, GetParam().Message);
+  EXPECT_EQ(shown.Icon, QMessageBox::Critical);
+  EXPECT_EQ(App::GameClient(), nullptr);
+  EXPECT_EQ(App::CamPlayer(), nullptr);
+  EXPECT_TRUE(_window->isVisible());
+  EXPECT_EQ(ListFile(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, ProfileListWindowStartTest,
+    testing::Values(StartCase{"StartClientButton",
+                              [](ProfileListWindowTest& t) {
+                                static_cast<ProfileListWindowStartTest&>(t).ClickStartClient();
+                              },
+                              GameClientValidator::ClientNotFoundMessage},
+                    StartCase{"DoubleClickOnARow",
+                              [](ProfileListWindowTest& t) {
+                                static_cast<ProfileListWindowStartTest&>(t).DoubleClickRow();
+                              },
+                              GameClientValidator::ClientNotFoundMessage},
+                    StartCase{"EnterWithASelection",
+                              [](ProfileListWindowTest& t) {
+                                static_cast<ProfileListWindowStartTest&>(t).PressEnter();
+                              },
+                              GameClientValidator::ClientNotFoundMessage},
+                    StartCase{"StartCamPlayerButton",
+                              [](ProfileListWindowTest& t) {
+                                static_cast<ProfileListWindowStartTest&>(t).ClickStartCamPlayer();
+                              },
+                              GameClientValidator::CamPlayerNotFoundMessage}),
+    [](const testing::TestParamInfo<StartCase>& info) { return info.param.Name; });
+
+TEST_F(ProfileListWindowTest, VersionLabelShowsVFollowedByTheVersion) {
+  Open(0);
+  EXPECT_EQ(Element<QLabel>("VersionLabel").text(), "v" + App::Version().value_or(QString()));
 }
 
 struct CancelCase {
