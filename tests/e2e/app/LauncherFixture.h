@@ -6,7 +6,7 @@
 
 #include <QApplication>
 
-#include "e2e/Harness.h"
+#include "support/EndToEnd.h"
 #include "ui/LauncherStyles.h"
 
 namespace e2e {
