@@ -98,6 +98,15 @@ TEST_F(StartupTest, TheLogLandsInTheWorkingFolderWhileProfilesAreFoundBesideTheL
   EXPECT_FALSE(_folder.Exists(LogName));
 }
 
+TEST_F(StartupTest, ALogFileThatCannotBeEmptiedGivesTheCrashMessageAndOne) {
+  // A folder in the log file's place: it can be neither emptied nor written.
+  QDir(_folder.Path()).mkpath(LogName);
+  QProcess& launcher = StartLauncher();
+  AnswerMessageBox(CrashMessage);
+  EXPECT_EQ(ExitCodeOf(launcher), 1);
+  EXPECT_FALSE(_folder.Exists(QStringLiteral("profiles")));
+}
+
 TEST_F(StartupTest, AProfilesFolderThatCannotBeCreatedGivesAccessDeniedAndFive) {
   if (RunTool(QStringLiteral("id"), {QStringLiteral("-u")}) != QStringLiteral("0"))
     GTEST_SKIP() << "needs root to start the launcher as the unprivileged user nobody";
