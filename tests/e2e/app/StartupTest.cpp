@@ -9,9 +9,6 @@ using namespace e2e;
 
 namespace {
 
-const QString CrashMessage = QStringLiteral(
-    "Quorvane Launcher terminated unexpectedly. Please report this issue "
-    "to " QUORVANE_REPORT_ADDRESS ".\r\nPlease remember to attach quorvane-launcher.log file!");
 const QByteArray LogEntryStart =
     "QuorvaneLauncher Error: 0 : Application terminated unexpectedly: ";
 
@@ -96,6 +93,15 @@ TEST_F(StartupTest, TheLogLandsInTheWorkingFolderWhileProfilesAreFoundBesideTheL
   EXPECT_EQ(ExitCodeOf(launcher), 1);
   EXPECT_EQ(EntryCount(test::ReadBytes(QDir(elsewhere.path()).filePath(LogName))), 1);
   EXPECT_FALSE(_folder.Exists(LogName));
+}
+
+TEST_F(StartupTest, ALogFileThatCannotBeEmptiedGivesTheCrashMessageAndOne) {
+  // A folder in the log file's place: it can be neither emptied nor written.
+  QDir(_folder.Path()).mkpath(LogName);
+  QProcess& launcher = StartLauncher();
+  AnswerMessageBox(CrashMessage);
+  EXPECT_EQ(ExitCodeOf(launcher), 1);
+  EXPECT_FALSE(_folder.Exists(QStringLiteral("profiles")));
 }
 
 TEST_F(StartupTest, AProfilesFolderThatCannotBeCreatedGivesAccessDeniedAndFive) {

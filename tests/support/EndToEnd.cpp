@@ -1,4 +1,4 @@
-#include "e2e/Harness.h"
+#include "support/EndToEnd.h"
 
 #include <QCoreApplication>
 #include <QDir>
