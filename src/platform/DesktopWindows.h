@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QtGlobal>
+#include <optional>
+
+#include "platform/WindowHandle.h"
+
+// The desktop's top-level windows: which one is active, activating one, where one stands, and the
+// main window of a process. A window that has gone away is never an error: the calls answer as
+// for no window.
+namespace platform {
+
+// Edges in screen pixels; Right and Bottom are the first column and row past the window.
+struct WindowEdges {
+  qint32 Left;
+  qint32 Top;
+  qint32 Right;
+  qint32 Bottom;
+};
+
+// Asks the desktop to make the window the active window. The desktop acts on the request in its
+// own time, and may refuse it. False when the request could not be made at all.
+bool ActivateWindow(WindowHandle window);
+
+// The active window, or 0 when there is none.
+WindowHandle ActiveWindow();
+
+// The outer edges of the window, the window manager's frame and title bar included; nothing for
+// handle 0 or a window that no longer exists.
+std::optional<WindowEdges> WindowOuterEdges(WindowHandle window);
+
+// The main window of a process: its first shown top-level window that is not a transient window
+// (a dialog of another window); 0 while it shows none.
+WindowHandle FindMainWindow(qint64 processId);
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+namespace platform {
+
+// A copy of the screen pixels under the area (screen pixels, origin at the top left of the
+// screen), with the area's top-left pixel at (0, 0), as QImage::Format_ARGB32 and opaque
+// everywhere. The part of the area outside the screen is black. Throws ApplicationException when
+// the screen cannot be read.
+QImage CaptureScreen(const QRect& area);
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+#include "platform/X11Connection_x11.h"
+
+#include <QtGlobal>
+#include <cstring>
+
+namespace platform::x11 {
+
+namespace {
+
+constexpr char TimestampAtomName[] = "_QUORVANE_TIMESTAMP";
+
+xcb_screen_t* ScreenOf(xcb_connection_t* connection, int screenNumber) {
+  xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+  for (int i = 0; it.rem > 0; ++i, xcb_screen_next(&it))
+    if (i == screenNumber) return it.data;
+  return nullptr;
+}
+
+}  // namespace
+
+Connection* Connection::Get() {
+  static const std::unique_ptr<Connection> instance = []() -> std::unique_ptr<Connection> {
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(connection)) {
+      qWarning("cannot connect to the X display");
+      xcb_disconnect(connection);
+      return nullptr;
+    }
+    xcb_screen_t* screen = ScreenOf(connection, screenNumber);
+    if (screen == nullptr) {
+      xcb_disconnect(connection);
+      return nullptr;
+    }
+    return std::unique_ptr<Connection>(new Connection(connection, screenNumber, screen));
+  }();
+  return instance.get();
+}
+
+Connection::Connection(xcb_connection_t* connection, int screenNumber, xcb_screen_t* screen)
+    : _connection(connection), _screenNumber(screenNumber), _screen(screen) {
+  xcb_intern_atom_cookie_t* cookies = xcb_ewmh_init_atoms(_connection, &_ewmh);
+  xcb_ewmh_init_atoms_replies(&_ewmh, cookies, nullptr);
+
+  const auto atomCookie =
+      xcb_intern_atom(_connection, 0, std::strlen(TimestampAtomName), TimestampAtomName);
+  if (Reply<xcb_intern_atom_reply_t> atom{xcb_intern_atom_reply(_connection, atomCookie, nullptr)})
+    _timestampAtom = atom->atom;
+
+  _timestampWindow = xcb_generate_id(_connection);
+  const uint32_t values[] = {1, XCB_EVENT_MASK_PROPERTY_CHANGE};
+  xcb_create_window(_connection, XCB_COPY_FROM_PARENT, _timestampWindow, _screen->root, -1, -1, 1,
+                    1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                    XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+  xcb_flush(_connection);
+}
+
+Connection::~Connection() {
+  xcb_ewmh_connection_wipe(&_ewmh);
+  xcb_disconnect(_connection);
+}
+
+bool Connection::HasWindowManager() {
+  const auto supportingOf = [this](xcb_window_t window) -> std::optional<xcb_window_t> {
+    xcb_window_t check = XCB_NONE;
+    if (!xcb_ewmh_get_supporting_wm_check_reply(
+            &_ewmh, xcb_ewmh_get_supporting_wm_check(&_ewmh, window), &check, nullptr))
+      return std::nullopt;
+    return check;
+  };
+  const auto check = supportingOf(Root());
+  if (!check || *check == XCB_NONE) return false;
+  // A window manager that died leaves the root's property behind, but not its check window.
+  return supportingOf(*check) == check;
+}
+
+xcb_timestamp_t Connection::CurrentTime() {
+  std::lock_guard lock(_eventMutex);
+  // Appending nothing to a property still changes it, and the change notice carries the time.
+  xcb_change_property(_connection, XCB_PROP_MODE_APPEND, _timestampWindow, _timestampAtom,
+                      XCB_ATOM_INTEGER, 32, 0, nullptr);
+  xcb_flush(_connection);
+  while (Reply<xcb_generic_event_t> event{xcb_wait_for_event(_connection)}) {
+    if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY) continue;
+    const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+    if (notify->window == _timestampWindow) return notify->time;
+  }
+  // The connection broke; the server takes "now" in its place.
+  return XCB_CURRENT_TIME;
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,59 @@
+#pragma once
+
+// The launcher's one connection to the X server, shared by the window calls and the screen copy.
+// Only files of the platform layer include this header.
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_ewmh.h>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace platform::x11 {
+
+template <typename T>
+struct FreeDeleter {
+  void operator()(T* p) const { std::free(p); }
+};
+// xcb hands out replies and errors that the caller frees with free().
+template <typename T>
+using Reply = std::unique_ptr<T, FreeDeleter<T>>;
+
+class Connection {
+ public:
+  // The connection, opened on the first call; nullptr when there is no X display to talk to.
+  static Connection* Get();
+
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  xcb_connection_t* Raw() const { return _connection; }
+  xcb_ewmh_connection_t* Ewmh() { return &_ewmh; }
+  int ScreenNumber() const { return _screenNumber; }
+  const xcb_screen_t& Screen() const { return *_screen; }
+  xcb_window_t Root() const { return _screen->root; }
+
+  // Whether an EWMH window manager runs: the root names a check window that names itself. Bare
+  // Xvfb has none, and then the active window and activation fall back to the input focus.
+  bool HasWindowManager();
+
+  // A current server timestamp, for requests that the window manager orders by time.
+  xcb_timestamp_t CurrentTime();
+
+ private:
+  Connection(xcb_connection_t* connection, int screenNumber, xcb_screen_t* screen);
+
+  xcb_connection_t* _connection;
+  int _screenNumber;
+  xcb_screen_t* _screen;
+  xcb_ewmh_connection_t _ewmh{};
+  // A window of our own, never mapped, whose property changes the server stamps with its time.
+  xcb_window_t _timestampWindow = XCB_NONE;
+  xcb_atom_t _timestampAtom = XCB_NONE;
+  // Reading the timestamp waits for an event; only one thread at a time may do that.
+  std::mutex _eventMutex;
+};
+
+}  // namespace platform::x11

@@ -1,0 +1,28 @@
+#include "support/StandIns.h"
+
+#include <QDir>
+#include <QFile>
+#include <stdexcept>
+
+namespace test {
+
+QString StandInClientPath() { return QStringLiteral(QUORVANE_STANDIN_CLIENT); }
+
+QString StandInCamPlayerPath() { return QStringLiteral(QUORVANE_STANDIN_CAMPLAYER); }
+
+namespace {
+
+void CopyExecutable(const QString& source, const QString& target) {
+  QFile::remove(target);
+  if (!QFile::copy(source, target))
+    throw std::runtime_error("cannot copy " + source.toStdString() + " to " + target.toStdString());
+}
+
+}  // namespace
+
+void InstallStandIns(const QString& folder) {
+  CopyExecutable(StandInClientPath(), QDir(folder).filePath(QStringLiteral("DravikOssel.exe")));
+  CopyExecutable(StandInCamPlayerPath(), QDir(folder).filePath(QStringLiteral("CamPlayer.exe")));
+}
+
+}  // namespace test
