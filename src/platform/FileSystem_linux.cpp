@@ -7,29 +7,14 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
-#include <cstring>
 
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
+#include "platform/SystemError.h"
 
 namespace platform {
 
 namespace {
-
-[[noreturn]] void ThrowForErrno(int error, const QString& what, const QString& path) {
-  const QString message =
-      QStringLiteral("%1 '%2': %3").arg(what, path, QString::fromLocal8Bit(std::strerror(error)));
-  switch (error) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      throw UnauthorizedAccessException(message);
-    case ENOENT:
-      throw FileNotFoundException(message);
-    default:
-      throw IOException(message);
-  }
-}
 
 QByteArray NativePath(const QString& path) { return QFile::encodeName(path); }
 
@@ -57,7 +42,7 @@ bool File::Exists(const QString& path) {
 
 QByteArray File::ReadAllBytes(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) ThrowForErrno(errno, QStringLiteral("Cannot open"), path);
+  if (!file.open(QIODevice::ReadOnly)) ThrowSystemError(errno, QStringLiteral("Cannot open"), path);
   QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError)
     throw IOException(QStringLiteral("Cannot read '%1': %2").arg(path, file.errorString()));
@@ -69,14 +54,14 @@ void File::WriteAllBytes(const QString& path, const QByteArray& bytes) {
   file.setDirectWriteFallback(false);
   errno = 0;
   if (!file.open(QIODevice::WriteOnly))
-    ThrowForErrno(errno != 0 ? errno : EIO, QStringLiteral("Cannot create a file beside"), path);
+    ThrowSystemError(errno != 0 ? errno : EIO, QStringLiteral("Cannot create a file beside"), path);
 
   // QSaveFile::commit ignores a failed sync and can report success for a file that the disk never
   // took (QTBUG-75077): every step is checked here, and any failure drops the temporary file.
   const auto fail = [&](int error, const char* what) {
     file.cancelWriting();
     file.commit();  // removes the temporary file, since writing was cancelled
-    ThrowForErrno(error, QString::fromLatin1(what), path);
+    ThrowSystemError(error, QString::fromLatin1(what), path);
   };
   errno = 0;
   if (file.write(bytes) != bytes.size()) fail(errno != 0 ? errno : EIO, "Cannot write");
@@ -85,20 +70,20 @@ void File::WriteAllBytes(const QString& path, const QByteArray& bytes) {
   if (::fdatasync(file.handle()) != 0) fail(errno, "Cannot write");
   errno = 0;
   if (!file.commit())
-    ThrowForErrno(errno != 0 ? errno : EIO, QStringLiteral("Cannot replace"), path);
+    ThrowSystemError(errno != 0 ? errno : EIO, QStringLiteral("Cannot replace"), path);
   SyncFolderOf(path);
 }
 
 void File::Copy(const QString& source, const QString& target, bool overwrite) {
   const QByteArray bytes = ReadAllBytes(source);
   if (!overwrite && QFileInfo::exists(target))
-    ThrowForErrno(EEXIST, QStringLiteral("Cannot copy onto"), target);
+    ThrowSystemError(EEXIST, QStringLiteral("Cannot copy onto"), target);
   WriteAllBytes(target, bytes);
 }
 
 void File::Delete(const QString& path) {
   if (::unlink(NativePath(path).constData()) != 0 && errno != ENOENT)
-    ThrowForErrno(errno, QStringLiteral("Cannot delete"), path);
+    ThrowSystemError(errno, QStringLiteral("Cannot delete"), path);
 }
 
 bool Directory::Exists(const QString& path) {
@@ -111,8 +96,8 @@ void Directory::CreateDirectory(const QString& path) {
   const QString parent = QFileInfo(path).absolutePath();
   if (parent != QFileInfo(path).absoluteFilePath()) CreateDirectory(parent);
   if (::mkdir(NativePath(path).constData(), 0777) != 0 && errno != EEXIST)
-    ThrowForErrno(errno, QStringLiteral("Cannot create the folder"), path);
-  if (!Exists(path)) ThrowForErrno(ENOTDIR, QStringLiteral("Cannot create the folder"), path);
+    ThrowSystemError(errno, QStringLiteral("Cannot create the folder"), path);
+  if (!Exists(path)) ThrowSystemError(ENOTDIR, QStringLiteral("Cannot create the folder"), path);
 }
 
 }  // namespace platform

@@ -1,0 +1,85 @@
+#include "clients/GameClient.h"
+
+#include "experience/ImageProcessor.h"
+#include "platform/ChildProcess.h"
+#include "platform/FileSystem.h"
+#include "platform/Processes.h"
+#include "profiles/Profile.h"
+
+using platform::File;
+using platform::JoinPath;
+
+QString GameClient::ClientFullPath() { return JoinPath(ClientDirectoryFullPath(), FileName); }
+
+QString GameClient::ConfigFullPath() {
+  return JoinPath(JoinPath(ClientDirectoryFullPath(), QStringLiteral("game")),
+                  QStringLiteral("DravikOssel.cfg"));
+}
+
+QString GameClient::ConfigBackupFullPath() {
+  return JoinPath(JoinPath(ClientDirectoryFullPath(), QStringLiteral("game")),
+                  QStringLiteral("DravikOssel.cfg.bak"));
+}
+
+GameClient::GameClient(std::shared_ptr<Profile> profile)
+    : GameClient(std::move(profile), &WindowPoll::BlockingWait) {}
+
+GameClient::GameClient(std::shared_ptr<Profile> profile, WindowPoll::Wait windowPollWait)
+    : GameClient(std::make_unique<const ImageProcessor>(), std::move(profile),
+                 std::move(windowPollWait)) {}
+
+GameClient::GameClient(std::unique_ptr<const ImageProcessor> imageProcessor,
+                       std::shared_ptr<Profile> profile, WindowPoll::Wait windowPollWait)
+    : Client(ClientFullPath()),
+      _imageProcessor(std::move(imageProcessor)),
+      _profile(std::move(profile)),
+      _windowPollWait(std::move(windowPollWait)) {}
+
+GameClient::~GameClient() = default;
+
+void GameClient::Start() {
+  EnsureConfigBackup();
+  SetConfig();
+  Client::Start();
+  const WindowHandle window =
+      WindowPoll::WaitForWindow([this] { return _process->MainWindowHandle(); }, _windowPollWait);
+  _window = std::make_unique<ClientWindow>(window);
+}
+
+// A backup once made is never refreshed, read back or removed.
+void GameClient::EnsureConfigBackup() {
+  if (File::Exists(ConfigBackupFullPath())) return;
+  if (File::Exists(ConfigFullPath())) File::Copy(ConfigFullPath(), ConfigBackupFullPath(), false);
+}
+
+void GameClient::SetConfig() {
+  const QString profileConfig = ProfileConfigFullPath();
+  if (File::Exists(profileConfig)) File::Copy(profileConfig, ConfigFullPath(), true);
+}
+
+void GameClient::UnsetConfig() {
+  if (File::Exists(ConfigFullPath())) File::Copy(ConfigFullPath(), ProfileConfigFullPath(), true);
+}
+
+QString GameClient::ProfileConfigFullPath() const {
+  return JoinPath(ClientDirectoryFullPath(), _profile->CfgPath());
+}
+
+std::optional<qint64> GameClient::FindClientProcess() {
+  const std::vector<qint64> processes = platform::FindProcessesByName(ProcessName);
+  if (processes.empty()) return std::nullopt;
+  return processes.front();
+}
+
+QCoro::Task<std::optional<qint32>> GameClient::GetPlayerExperience() {
+  if (!_window) co_return std::nullopt;
+  // A failed capture or reading counts as no reading: the caller cannot tell them apart.
+  try {
+    const std::optional<QImage> capture = _window->CaptureRightPanel();
+    if (!capture) co_return std::nullopt;
+    // The reading holds its own reference to the capture until it ends.
+    co_return co_await _imageProcessor->ExtractExperiencePointsAsync(*capture);
+  } catch (...) {
+    co_return std::nullopt;
+  }
+}

@@ -1,0 +1,149 @@
+#include "experience/ImageProcessor.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroFuture>
+#include <QException>
+#include <QtConcurrent/QtConcurrentRun>
+#include <map>
+#include <opencv2/imgproc.hpp>
+
+#include "platform/Exception.h"
+
+namespace {
+
+// The digit region starts at the label template's right edge, on the label's top row.
+constexpr int DigitRegionOffset = 65;
+constexpr int DigitRegionWidth = 70;
+constexpr int DigitRegionHeight = 10;
+
+// A view of the picture's pixels as B, G, R, A (the byte order of a 32-bit ARGB pixel), without a
+// copy: the picture must outlive the view and stay unchanged while it is used.
+cv::Mat AsMatrix(const QImage& picture) {
+  return cv::Mat(picture.height(), picture.width(), CV_8UC4,
+                 const_cast<uchar*>(picture.constBits()), picture.bytesPerLine());
+}
+
+// Straight (not premultiplied) ARGB keeps every stored value: the transparent background stays
+// (0, 0, 0, 0) and the glyphs' alpha enters the scores as a fourth channel.
+cv::Mat DecodeTemplate(const QString& key) {
+  const QImage picture =
+      QImage(QStringLiteral(":/templates/") + key).convertToFormat(QImage::Format_ARGB32);
+  if (picture.isNull()) {
+    throw ApplicationException(
+        QStringLiteral("The template %1 is missing from the resources.").arg(key));
+  }
+  return AsMatrix(picture).clone();
+}
+
+// The worker side of a search: scores every placement once, then takes the best remaining one
+// and wipes the template-sized rectangle right of and below it out of the scores, until the
+// limit is reached or no score lies above the threshold.
+std::vector<cv::Point> FindMatches(const cv::Mat& sourceMat, const cv::Mat& probeMat,
+                                   const ImageLocationOptions& options) {
+  cv::Mat scores;
+  cv::matchTemplate(sourceMat, probeMat, scores, cv::TM_CCOEFF_NORMED);
+
+  // A search without limit ends by itself once the threshold is 0 or more, since suppressed cells
+  // hold 0; the cap on the passes also ends one with a negative threshold.
+  const qint64 cells = static_cast<qint64>(scores.total());
+  const qint64 limit = options.MatchLimit ? std::min<qint64>(*options.MatchLimit, cells) : cells;
+
+  std::vector<cv::Point> matches;
+  for (qint64 accepted = 0; accepted < limit; ++accepted) {
+    double bestScore = 0;
+    cv::Point best;
+    cv::minMaxLoc(scores, nullptr, &bestScore, nullptr, &best);
+    if (bestScore <= options.MatchTreshold) break;
+    matches.push_back(best);
+    cv::rectangle(scores, cv::Rect(best, probeMat.size()), cv::Scalar(0), cv::FILLED, cv::LINE_8,
+                  0);
+  }
+  return matches;
+}
+
+// The text of the found digits read as a number; leading zeros are allowed.
+std::optional<qint32> ParseDigits(const std::map<qint32, char>& digitsByColumn) {
+  QByteArray text;
+  for (const auto& [column, digit] : digitsByColumn) text += digit;
+  bool isNumber = false;
+  const qint32 value = text.toInt(&isNumber, 10);
+  if (!isNumber) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+ImageProcessor::ImageProcessor() : _experienceMat(DecodeTemplate(QStringLiteral("experience"))) {
+  for (int digit = 0; digit < 10; ++digit) {
+    _digitMats[digit] = DecodeTemplate(QStringLiteral("d%1").arg(digit));
+  }
+}
+
+QCoro::Task<std::vector<cv::Point>> ImageProcessor::LocateImage(
+    cv::Mat sourceMat, cv::Mat probeMat, std::optional<ImageLocationOptions> options) {
+  const ImageLocationOptions effective = options.value_or(ImageLocationOptions{});
+  // Operands of co_await are named rather than temporaries: GCC 12 destroys some temporaries of a
+  // co_await expression twice.
+  const QFuture<std::vector<cv::Point>> matching =
+      QtConcurrent::run(&FindMatches, sourceMat, probeMat, effective);
+  try {
+    co_return co_await matching;
+  } catch (const QUnhandledException& wrapped) {
+    // QtConcurrent wraps every error that is not a QException; the caller gets the original.
+    if (wrapped.exception()) std::rethrow_exception(wrapped.exception());
+    throw;
+  }
+}
+
+QCoro::Task<std::optional<cv::Point>> ImageProcessor::LocateSingleImage(
+    cv::Mat sourceMat, cv::Mat probeMat, std::optional<ImageLocationOptions> options) {
+  ImageLocationOptions single = options.value_or(ImageLocationOptions{});
+  single.MatchLimit = 1;
+  const QCoro::Task<std::vector<cv::Point>> search = LocateImage(sourceMat, probeMat, single);
+  const std::vector<cv::Point> matches = co_await search;
+  if (matches.empty()) co_return std::nullopt;
+  co_return matches.front();
+}
+
+QCoro::Task<std::optional<qint32>> ImageProcessor::ExtractExperiencePointsAsync(
+    QImage sourceBitmap) const {
+  try {
+    if (sourceBitmap.format() != QImage::Format_ARGB32) {
+      sourceBitmap = sourceBitmap.convertToFormat(QImage::Format_ARGB32);
+    }
+    const cv::Mat capture = AsMatrix(sourceBitmap);
+    // OpenCV would search a capture smaller than the label in both directions the other way
+    // round, the capture inside the label; such a capture holds no label.
+    if (capture.cols < _experienceMat.cols || capture.rows < _experienceMat.rows) {
+      co_return std::nullopt;
+    }
+
+    const QCoro::Task<std::optional<cv::Point>> labelSearch =
+        LocateSingleImage(capture, _experienceMat);
+    const std::optional<cv::Point> label = co_await labelSearch;
+    if (!label) co_return std::nullopt;
+
+    const cv::Rect region(label->x + DigitRegionOffset, label->y, DigitRegionWidth,
+                          DigitRegionHeight);
+    if ((region & cv::Rect(0, 0, capture.cols, capture.rows)) != region) co_return std::nullopt;
+    // The capture is only read, so the region is a view of it rather than a copy.
+    const cv::Mat digitRegion = capture(region);
+
+    std::map<qint32, char> digitsByColumn;
+    for (int digit = 0; digit < 10; ++digit) {
+      const QCoro::Task<std::vector<cv::Point>> digitSearch =
+          LocateImage(digitRegion, _digitMats[digit]);
+      const std::vector<cv::Point> matches = co_await digitSearch;
+      for (const cv::Point& match : matches) {
+        // Two digits in one column cannot both be right.
+        if (!digitsByColumn.emplace(match.x, static_cast<char>('0' + digit)).second) {
+          co_return std::nullopt;
+        }
+      }
+    }
+    co_return ParseDigits(digitsByColumn);
+  } catch (...) {
+    // A reading that cannot be completed is no reading.
+    co_return std::nullopt;
+  }
+}
