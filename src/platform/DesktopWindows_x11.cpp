@@ -16,12 +16,19 @@ bool Succeeded(xcb_connection_t* connection, xcb_void_cookie_t cookie) {
   return Reply<xcb_generic_error_t>{xcb_request_check(connection, cookie)} == nullptr;
 }
 
+bool Exists(Connection& x, xcb_window_t window) {
+  return Reply<xcb_get_window_attributes_reply_t>{xcb_get_window_attributes_reply(
+             x.Raw(), xcb_get_window_attributes(x.Raw(), window), nullptr)} != nullptr;
+}
+
 xcb_window_t EwmhActiveWindow(Connection& x) {
   xcb_window_t active = XCB_NONE;
   if (!xcb_ewmh_get_active_window_reply(
           x.Ewmh(), xcb_ewmh_get_active_window(x.Ewmh(), x.ScreenNumber()), &active, nullptr))
     return XCB_NONE;
-  return active;
+  // The window manager updates the property a moment after the active window is destroyed; a
+  // window that no longer exists is never the active one.
+  return active != XCB_NONE && Exists(x, active) ? active : XCB_NONE;
 }
 
 // The top-level window (a child of the root) that holds the input focus, for a desktop without a

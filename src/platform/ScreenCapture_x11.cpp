@@ -1,7 +1,6 @@
 #include "platform/ScreenCapture.h"
 
 #include <bit>
-#include <cstring>
 
 #include "platform/Exception.h"
 #include "platform/X11Connection_x11.h"
@@ -39,30 +38,29 @@ const xcb_visualtype_t* VisualOf(const xcb_screen_t& screen, xcb_visualid_t id) 
   return nullptr;
 }
 
+const xcb_format_t* FormatOf(const xcb_setup_t* setup, uint8_t depth) {
+  for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem > 0;
+       xcb_format_next(&formats))
+    if (formats.data->depth == depth) return formats.data;
+  return nullptr;
+}
+
 // Only true colour at 32 bits a pixel with 8 bits a channel is read: what every 24- and 32-bit
 // X server of today hands out. Anything else is refused rather than guessed at.
 PixelLayout LayoutOf(xcb_connection_t* connection, const xcb_screen_t& screen, uint8_t depth,
                      xcb_visualid_t visualId, int width) {
   const xcb_setup_t* setup = xcb_get_setup(connection);
+  const xcb_format_t* format = FormatOf(setup, depth);
   const xcb_visualtype_t* visual = VisualOf(screen, visualId);
-  for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem > 0;
-       xcb_format_next(&formats)) {
-    const xcb_format_t& format = *formats.data;
-    if (format.depth != depth) continue;
-    if (format.bits_per_pixel != 32 || visual == nullptr ||
-        visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR || !IsEightBitMask(visual->red_mask) ||
-        !IsEightBitMask(visual->green_mask) || !IsEightBitMask(visual->blue_mask))
-      break;
-    const int pad = format.scanline_pad;
-    const int bitsPerLine = (width * 32 + pad - 1) / pad * pad;
-    return {bitsPerLine / 8, setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST,
-            ShiftOf(visual->red_mask), ShiftOf(visual->green_mask), ShiftOf(visual->blue_mask)};
-  }
-  int bitsPerPixel = 0;
-  for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem > 0;
-       xcb_format_next(&formats))
-    if (formats.data->depth == depth) bitsPerPixel = formats.data->bits_per_pixel;
-  throw ApplicationException(UnsupportedMessage.arg(depth).arg(bitsPerPixel));
+  if (format == nullptr || format->bits_per_pixel != 32 || visual == nullptr ||
+      visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR || !IsEightBitMask(visual->red_mask) ||
+      !IsEightBitMask(visual->green_mask) || !IsEightBitMask(visual->blue_mask))
+    throw ApplicationException(
+        UnsupportedMessage.arg(depth).arg(format != nullptr ? format->bits_per_pixel : 0));
+  const int pad = format->scanline_pad;
+  const int bitsPerLine = (width * 32 + pad - 1) / pad * pad;
+  return {bitsPerLine / 8, setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST,
+          ShiftOf(visual->red_mask), ShiftOf(visual->green_mask), ShiftOf(visual->blue_mask)};
 }
 
 uint32_t ReadPixel(const uint8_t* bytes, bool mostSignificantByteFirst) {

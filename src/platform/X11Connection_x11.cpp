@@ -77,15 +77,18 @@ bool Connection::HasWindowManager() {
 xcb_timestamp_t Connection::CurrentTime() {
   std::lock_guard lock(_eventMutex);
   // Appending nothing to a property still changes it, and the change notice carries the time.
-  xcb_change_property(_connection, XCB_PROP_MODE_APPEND, _timestampWindow, _timestampAtom,
-                      XCB_ATOM_INTEGER, 32, 0, nullptr);
-  xcb_flush(_connection);
-  while (Reply<xcb_generic_event_t> event{xcb_wait_for_event(_connection)}) {
+  // Checking the request waits for the server to have handled it, so its notice is already in
+  // the queue afterwards: nothing here blocks on an event that might never come.
+  const auto change =
+      xcb_change_property_checked(_connection, XCB_PROP_MODE_APPEND, _timestampWindow,
+                                  _timestampAtom, XCB_ATOM_INTEGER, 32, 0, nullptr);
+  if (Reply<xcb_generic_error_t>{xcb_request_check(_connection, change)}) return XCB_CURRENT_TIME;
+  while (Reply<xcb_generic_event_t> event{xcb_poll_for_queued_event(_connection)}) {
     if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY) continue;
     const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
     if (notify->window == _timestampWindow) return notify->time;
   }
-  // The connection broke; the server takes "now" in its place.
+  // No notice (the connection broke): the server takes "now" in its place.
   return XCB_CURRENT_TIME;
 }
 

@@ -52,7 +52,7 @@ class Connection {
   // A window of our own, never mapped, whose property changes the server stamps with its time.
   xcb_window_t _timestampWindow = XCB_NONE;
   xcb_atom_t _timestampAtom = XCB_NONE;
-  // Reading the timestamp waits for an event; only one thread at a time may do that.
+  // Reading the timestamp takes an event from the queue; one thread at a time may do that.
   std::mutex _eventMutex;
 };
 

@@ -1,8 +1,8 @@
 #include "profiles/Profile.h"
 
-Profile::Profile() : nameValue(QLatin1String("")), _createdAt(DateTime::Now()) {
-  _lastUpdatedAt = DateTime::Now();
-}
+// The clock is read twice, in member order: CreatedAt first, then LastUpdatedAt.
+Profile::Profile()
+    : nameValue(QLatin1String("")), _createdAt(DateTime::Now()), _lastUpdatedAt(DateTime::Now()) {}
 
 void Profile::SetName(const QString& name) {
   if (name == nameValue) return;

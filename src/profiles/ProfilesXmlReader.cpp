@@ -32,6 +32,10 @@ void InitializeParser() {
   Q_UNUSED(initialized);
 }
 
+// libxml2 prints the errors that reach it without a parser (a failed encoding conversion) to
+// stderr; the parser then fails the document with an error of its own, with line and column.
+void IgnoreErrorWithoutParser(void*, const char*, ...) {}
+
 [[noreturn]] void Fail(const QString& cause) {
   throw ProfilesFileException(QStringLiteral("Cannot read the profile list: ") + cause);
 }
@@ -66,6 +70,8 @@ Document Parse(const QByteArray& bytes) {
   // limits stay on (no HUGE): an entity that expands out of proportion fails the parse.
   constexpr int options =
       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES;
+  // The handler is the calling thread's own in libxml2.
+  xmlSetGenericErrorFunc(nullptr, IgnoreErrorWithoutParser);
   std::unique_ptr<xmlParserCtxt, ParserDeleter> parser(xmlNewParserCtxt());
   if (!parser) Fail(QStringLiteral("out of memory"));
   ParseErrors errors;

@@ -98,19 +98,20 @@ TEST(ActivateWindow, BringsAnotherProgramsWindowToTheForeground) {
 }
 
 TEST(ActivateWindow, IgnoresAWindowThatIsGone) {
-  PatternWindow active(QSize(300, 200), PatternWindow::Frame::WindowManager);
-  active.ShowAt(QPoint(50, 50));
-  platform::ActivateWindow(active.Handle());
-  ASSERT_TRUE(BecomesActive(active.Handle()));
   WindowHandle gone = 0;
   {
     PatternWindow window(QSize(100, 100), PatternWindow::Frame::WindowManager);
     window.ShowAt(QPoint(500, 50));
     gone = window.Handle();
   }
+  PatternWindow active(QSize(300, 200), PatternWindow::Frame::WindowManager);
+  active.ShowAt(QPoint(50, 50));
+  platform::ActivateWindow(active.Handle());
+  ASSERT_TRUE(BecomesActive(active.Handle()));
+
   platform::ActivateWindow(gone);
   EXPECT_FALSE(platform::ActivateWindow(0));
-  // Nothing changes: the next request is served as usual and the active window stays.
+  // Nothing changes: the active window stays.
   QTest::qWait(200);
   EXPECT_EQ(platform::ActiveWindow(), active.Handle());
 }

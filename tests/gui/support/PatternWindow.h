@@ -20,6 +20,8 @@ class PatternWindow : public QWidget {
   // Shows the window at the position (of its frame, when it has one) and returns once it is
   // shown.
   void ShowAt(QPoint position);
+  // Shows it, brings it to the foreground and returns once the screen shows its pixels.
+  void ShowOnTop(QPoint position);
   WindowHandle Handle() const { return static_cast<WindowHandle>(winId()); }
 
  protected:
@@ -28,5 +30,9 @@ class PatternWindow : public QWidget {
  private:
   QImage _pattern;
 };
+
+// Checks every pixel of a copy of the screen area: the pattern of the window (in screen pixels)
+// where the window is, opaque black off the screen; other pixels are not looked at.
+void ExpectPatternOnScreen(const QImage& capture, const QRect& area, const QRect& window);
 
 }  // namespace test

@@ -1,8 +1,10 @@
 #include "gui/support/StandInClient.h"
 
 #include <QProcessEnvironment>
+#include <QTest>
 #include <stdexcept>
 
+#include "platform/DesktopWindows.h"
 #include "support/StandIns.h"
 
 namespace test {
@@ -15,6 +17,13 @@ StandInClient::StandInClient(const QMap<QString, QString>& script) {
   _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   _process.start(StandInClientPath(), {});
   if (!_process.waitForStarted()) throw std::runtime_error("the stand-in client did not start");
+}
+
+WindowHandle StandInClient::WaitForMainWindow() const {
+  WindowHandle window = 0;
+  (void)QTest::qWaitFor([&] { return (window = platform::FindMainWindow(ProcessId())) != 0; },
+                        10000);
+  return window;
 }
 
 StandInClient::~StandInClient() {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "platform/WindowHandle.h"
+
 namespace test {
 
 // The stand-in game client, started in a folder of its own with the given STANDIN_ variables and
@@ -15,6 +17,11 @@ class StandInClient {
   ~StandInClient();
 
   qint64 ProcessId() const { return _process.processId(); }
+  // The working folder it runs in.
+  QString Folder() const { return _folder.path(); }
+  QProcess& Process() { return _process; }
+  // Its main window once it shows one, or 0 when none comes within 10 seconds.
+  WindowHandle WaitForMainWindow() const;
 
  private:
   QTemporaryDir _folder;

@@ -69,6 +69,15 @@ TEST_F(ProfileManagerTest, TheFirstLoadWritesAnEmptyListAndReadsIt) {
   EXPECT_EQ(test::ReadBytes(manager.ProfilesFileFullPath()), ProfilesXmlWriter::Write({}));
 }
 
+TEST_F(ProfileManagerTest, CreatingTheFolderPassesOnAFileInTheWay) {
+  test::WriteBytes(_folder.filePath("blocked"), "a file");
+  ProfileManager manager(_folder.filePath("blocked"));
+  EXPECT_THROW(manager.CreateProfilesDirectory(), IOException);
+  ProfileManager nested(_folder.filePath("a/b"));
+  nested.CreateProfilesDirectory();
+  EXPECT_TRUE(QDir(_folder.filePath("a/b/profiles")).exists());
+}
+
 TEST_F(ProfileManagerTest, TheInstanceIsOneManagerOverTheLauncherFolder) {
   EXPECT_EQ(&ProfileManager::Instance(), &ProfileManager::Instance());
   EXPECT_TRUE(

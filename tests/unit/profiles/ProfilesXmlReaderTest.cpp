@@ -218,6 +218,8 @@ std::vector<FailCase> FailCases() {
       {"a document that is not well-formed", "<ProfilesData>\n<Profiles></ProfilesData>",
        "line 2, column"},
       {"an empty document", "", "Cannot read the profile list"},
+      {"a UTF-16 document with an unpaired surrogate",
+       QByteArray("\xFF\xFE<\0P\0\0\xD8\x41\0/\0>\0", 14), "Cannot read the profile list"},
       {"an unknown encoding", "<?xml version=\"1.0\" encoding=\"x-none\"?><ProfilesData/>",
        "Cannot read the profile list"},
       {"a nil that is no boolean",
