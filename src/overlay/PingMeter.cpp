@@ -24,6 +24,8 @@ PingMeter::PingMeter(QString host, const IntervalTimerFactory& makeTimer, EchoSe
 
 PingMeter::~PingMeter() = default;
 
+QString PingMeter::GameServerAddress() { return QStringLiteral(QUORVANE_GAME_SERVER); }
+
 QCoro::Task<> PingMeter::CheckPing() {
   // The meter may be gone by the time a reply or the timeout comes.
   const QPointer<PingMeter> self(this);

@@ -30,11 +30,15 @@ class PingMeter : public QObject {
   using EchoSender =
       std::function<QCoro::Task<std::optional<qint64>>(QString address, std::chrono::milliseconds)>;
 
+  // The meter of the game server's ping.
   explicit PingMeter(QObject* parent = nullptr);
   // For tests: another target, the probe timer from `makeTimer` and the echoes from `sendEcho`.
   PingMeter(QString host, const IntervalTimerFactory& makeTimer, EchoSender sendEcho,
             QObject* parent = nullptr);
   ~PingMeter() override;
+
+  // The game server's address that the build was configured with.
+  static QString GameServerAddress();
 
   // The last round trip in whole milliseconds, or NoReply (also until the first probe completes).
   qint32 CurrentPing() const { return _currentPing; }

@@ -46,12 +46,16 @@ QString WebAddresses::CharacterPageAddress(const QString& characterName) {
 }
 
 QString WebAddresses::ToLowerInvariant(const QString& text) {
-  // Code point by code point: QString::toLower applies the full mappings, which can turn one
-  // character into two; the simple mapping keeps every character a character.
+  // Code point by code point with the simple mappings: QString::toLower applies the full ones,
+  // which can turn one character into two. QChar::toLower leaves alone the one character whose
+  // full mapping is longer than its simple one, U+0130 (I with a dot above), whose simple
+  // lower-case form is a plain i.
+  constexpr char32_t CapitalIWithDotAbove = 0x130;
   QString lower;
   lower.reserve(text.size());
   for (const uint codePoint : text.toUcs4()) {
-    const char32_t mapped = QChar::toLower(char32_t{codePoint});
+    const char32_t mapped =
+        codePoint == CapitalIWithDotAbove ? U'i' : QChar::toLower(char32_t{codePoint});
     lower.append(QString::fromUcs4(&mapped, 1));
   }
   return lower;

@@ -33,11 +33,9 @@ using std::chrono::nanoseconds;
 // request. The first outcome counts; later ones (a reply racing the timeout) are dropped.
 class Completion {
  public:
-  bool await_ready() const noexcept { return _result.has_value(); }
-  void await_suspend(std::coroutine_handle<> continuation) noexcept {
-    _continuation = continuation;
-  }
-  std::optional<qint64> await_resume() const noexcept { return *_result; }
+  Completion() = default;
+  Completion(const Completion&) = delete;
+  Completion& operator=(const Completion&) = delete;
 
   bool IsDone() const { return _result.has_value(); }
 
@@ -47,6 +45,20 @@ class Completion {
     if (_continuation) {
       QTimer::singleShot(0, [continuation = _continuation] { continuation.resume(); });
     }
+  }
+
+  // What co_await takes. QCoro's promise may copy what it is given to await, so the awaiter refers
+  // to the completion instead of being it.
+  auto Outcome() {
+    struct Awaiter {
+      Completion* completion;
+      bool await_ready() const noexcept { return completion->IsDone(); }
+      void await_suspend(std::coroutine_handle<> continuation) const noexcept {
+        completion->_continuation = continuation;
+      }
+      std::optional<qint64> await_resume() const noexcept { return *completion->_result; }
+    };
+    return Awaiter{this};
   }
 
  private:
@@ -304,7 +316,7 @@ QCoro::Task<std::optional<qint64>> Echo(in_addr target, milliseconds timeout,
                                         OpenedFacility opened) {
   Completion completion;
   const std::unique_ptr<QObject> echo = StartEcho(opened, target, timeout, completion);
-  co_return co_await completion;
+  co_return co_await completion.Outcome();
 }
 
 }  // namespace
