@@ -17,6 +17,7 @@
 #include "clients/GameClient.h"
 #include "profiles/ProfileManager.h"
 #include "ui/ErrorMessageBox.h"
+#include "ui/GameClientOverlayWindow.h"
 #include "ui/LauncherStyles.h"
 #include "ui/ProfileWindow.h"
 #include "ui/ValueConverters.h"
@@ -267,6 +268,11 @@ void ProfileListWindow::StartGameClient() {
   // Blocks this thread until the client's window is found or the start fails.
   gameClient->Start();
 
+  // The overlay takes over as the application's window before this one closes, so closing this
+  // one does not end the application.
+  auto* overlay = new GameClientOverlayWindow();
+  overlay->setAttribute(Qt::WA_DeleteOnClose);
+  overlay->show();
   std::this_thread::sleep_for(std::chrono::seconds(1));
   if (ClientWindow* clientWindow = gameClient->Window()) clientWindow->Activate();
   close();
