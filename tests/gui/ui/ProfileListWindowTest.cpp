@@ -107,6 +107,8 @@ struct LoadedCase {
   bool AddingEnabled;
 };
 
+void PrintTo(const LoadedCase& c, std::ostream* os) { *os << c.Counter; }
+
 class ProfileListWindowLoadedTest : public ProfileListWindowTest,
                                     public testing::WithParamInterface<LoadedCase> {};
 
@@ -235,6 +237,8 @@ struct StartCase {
   QString Message;
 };
 
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.Name; }
+
 class ProfileListWindowStartTest : public ProfileListWindowTest,
                                    public testing::WithParamInterface<StartCase> {
  public:
@@ -305,6 +309,8 @@ struct CancelCase {
   std::function<void()> Schedule;  // what the user does in the dialog
   const char* Open;                // "AddProfileMenuItem", "F2" or "Delete"
 };
+
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.Name; }
 
 class ProfileListWindowCancelTest : public ProfileListWindowTest,
                                     public testing::WithParamInterface<CancelCase> {};
