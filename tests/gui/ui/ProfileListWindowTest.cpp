@@ -299,9 +299,15 @@ INSTANTIATE_TEST_SUITE_P(
                               GameClientValidator::CamPlayerNotFoundMessage}),
     [](const testing::TestParamInfo<StartCase>& info) { return info.param.Name; });
 
-TEST_F(ProfileListWindowTest, VersionLabelShowsVFollowedByTheVersion) {
+TEST_F(ProfileListWindowTest, VersionLabelShowsVFollowedByTheVersionOrVAlone) {
+  const QString buildVersion = QCoreApplication::applicationVersion();
+  QCoreApplication::setApplicationVersion("2.0.5.7");
   Open(0);
-  EXPECT_EQ(Element<QLabel>("VersionLabel").text(), "v" + App::Version().value_or(QString()));
+  EXPECT_EQ(Element<QLabel>("VersionLabel").text(), "v2.0.5");
+  QCoreApplication::setApplicationVersion(QString());
+  ProfileListWindow withoutVersion(_manager);
+  EXPECT_EQ(withoutVersion.findChild<QLabel*>("VersionLabel")->text(), "v");
+  QCoreApplication::setApplicationVersion(buildVersion);
 }
 
 struct CancelCase {
