@@ -96,8 +96,8 @@ std::vector<ReadCase> ReadCases() {
          {"12345678901234567890123456789012345678901", 255, TimeOfReading, TimeOfReading}}}},
       {"internal entities in a name",
        QByteArray(
-           R"(<!DOCTYPE ProfilesData [<!ENTITY a "Ma"><!ENTITY b "&a;in">]><ProfilesData><Profiles><Profile Name="&b;&#38;&amp;"/></Profiles></ProfilesData>)"),
-       {{{"Main&&", 0, TimeOfReading, TimeOfReading}}}},
+           R"(<!DOCTYPE ProfilesData [<!ENTITY a "M&lt;a"><!ENTITY b "&a;in">]><ProfilesData><Profiles><Profile Name="&b;&#38;&amp;"/></Profiles></ProfilesData>)"),
+       {{{"M<ain&&", 0, TimeOfReading, TimeOfReading}}}},
       {"a UTF-16 document with a byte order mark",
        InEncoding(QString::fromUtf8(
                       WithHeader(R"(<Profiles><Profile Name="Ünï €😀" CfgId="1"/></Profiles>)"))
