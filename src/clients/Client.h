@@ -27,7 +27,9 @@ class Client : public QObject {
   // built on it.
   static QString ClientDirectoryFullPath();
 
-  // Releases the launcher's hold on the process; the process itself goes on running.
+  // Releases the launcher's hold on the process; the process itself goes on running. It waits
+  // for an exit notice being raised to finish, so it must not run on a thread that an Exit
+  // receiver is waiting for (a blocking hand-over to the user-interface thread, say).
   ~Client() override;
 
   // Starts the prepared program. Throws FileNotFoundException, UnauthorizedAccessException or

@@ -37,6 +37,26 @@ class SharedTemporaryDir {
   QTemporaryDir _dir;
 };
 
+// A program started through platform::ChildProcess by a short-lived process of its own, which
+// has ended by the time the constructor returns, as a launcher may end while its client runs.
+// The orphan comes to this process (a child subreaper meanwhile), which ends and reaps it when
+// this goes.
+class OrphanedChild {
+ public:
+  OrphanedChild(const QString& program, const QString& workingDirectory);
+  ~OrphanedChild();
+  OrphanedChild(const OrphanedChild&) = delete;
+  OrphanedChild& operator=(const OrphanedChild&) = delete;
+
+  qint64 Id() const { return _id; }
+  // Whether the process that started it ended normally.
+  bool StarterEnded() const { return _starterEnded; }
+
+ private:
+  qint64 _id = 0;
+  bool _starterEnded = false;
+};
+
 // A process that a test starts with arguments and always ends when it goes.
 class TestProcess {
  public:

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoro/QCoroTask>
@@ -17,7 +15,6 @@
 
 #include "clients/WinApi.h"
 #include "gui/support/PatternWindow.h"
-#include "platform/ChildProcess.h"
 #include "platform/DesktopWindows.h"
 #include "platform/Exception.h"
 #include "platform/ExecutablePath.h"
@@ -155,6 +152,11 @@ TEST_F(GameClientTest, StartsTheClientAndReadsTheExperienceOnlyWhileItsWindowIsI
   EXPECT_TRUE(QTest::qWaitFor([&] { return (experience = ReadExperience(client)).has_value(); },
                               WaitMilliseconds));
   EXPECT_EQ(experience, 1234567);
+  // A second reading may begin while the first still reads: each has its own capture.
+  auto first = client.GetPlayerExperience();
+  auto second = client.GetPlayerExperience();
+  EXPECT_EQ(QCoro::waitFor(std::move(second)), 1234567);
+  EXPECT_EQ(QCoro::waitFor(std::move(first)), 1234567);
 
   test::PatternWindow other(QSize(300, 200), test::PatternWindow::Frame::WindowManager);
   other.ShowAt(QPoint(40, 40));
@@ -269,35 +271,9 @@ TEST_F(GameClientTest, FailsAfterFifteenRealWaitsForAClientWithoutWindow) {
 
 // The launcher may end while the client runs: the client goes on, window and all.
 TEST_F(GameClientTest, TheClientOutlivesTheProcessThatStartedIt) {
-  int pipeFds[2];
-  ASSERT_EQ(::pipe(pipeFds), 0);
-  // The orphaned client comes to this process, which can then end and reap it.
-  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-  const QString program = FilePath("DravikOssel.exe");
-  const QString folder = _folder.path();
-  const pid_t starter = ::fork();
-  ASSERT_GE(starter, 0);
-  if (starter == 0) {
-    // Only the start happens in the starter, which then ends at once.
-    qint64 id = 0;
-    {
-      platform::ChildProcess child(program, folder, {});
-      child.Start();
-      id = *child.Id();
-    }
-    const bool written = ::write(pipeFds[1], &id, sizeof id) == sizeof id;
-    ::_exit(written ? 0 : 1);
-  }
-  ::close(pipeFds[1]);
-  qint64 id = 0;
-  const bool read = ::read(pipeFds[0], &id, sizeof id) == sizeof id;
-  ::close(pipeFds[0]);
-  ::waitpid(starter, nullptr, 0);
-
-  ASSERT_TRUE(read);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return platform::FindMainWindow(id) != 0; }, WaitMilliseconds));
-  EXPECT_TRUE(test::IsRunning(id));
-  ::kill(static_cast<pid_t>(id), SIGKILL);
-  ::waitpid(static_cast<pid_t>(id), nullptr, 0);
-  ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+  const test::OrphanedChild client(FilePath("DravikOssel.exe"), _folder.path());
+  EXPECT_TRUE(client.StarterEnded());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return platform::FindMainWindow(client.Id()) != 0; },
+                              WaitMilliseconds));
+  EXPECT_TRUE(test::IsRunning(client.Id()));
 }

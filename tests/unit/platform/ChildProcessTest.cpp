@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -143,36 +142,7 @@ TEST(ChildProcessTest, GoesOnRunningWhenItsObjectIsGone) {
 TEST(ChildProcessTest, OutlivesTheProcessThatStartedIt) {
   QTemporaryDir dir;
   test::WriteScript(dir.filePath("program"), "exec sleep 60\n");
-  int pipeFds[2];
-  ASSERT_EQ(::pipe(pipeFds), 0);
-  // The orphan comes to this process, which can then end and reap it.
-  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-  const pid_t starter = ::fork();
-  ASSERT_GE(starter, 0);
-  if (starter == 0) {
-    ::close(pipeFds[0]);
-    qint64 id = 0;
-    {
-      ChildProcess child(dir.filePath("program"), dir.path(), {});
-      child.Start();
-      id = *child.Id();
-    }
-    const bool written = ::write(pipeFds[1], &id, sizeof id) == sizeof id;
-    ::_exit(written ? 0 : 1);
-  }
-  ::close(pipeFds[1]);
-  qint64 id = 0;
-  const bool read = ::read(pipeFds[0], &id, sizeof id) == sizeof id;
-  ::close(pipeFds[0]);
-  int starterStatus = 0;
-  ::waitpid(starter, &starterStatus, 0);
-
-  EXPECT_TRUE(read);
-  EXPECT_TRUE(WIFEXITED(starterStatus) && WEXITSTATUS(starterStatus) == 0);
-  EXPECT_TRUE(read && test::IsRunning(id));
-  if (read) {
-    ::kill(static_cast<pid_t>(id), SIGKILL);
-    ::waitpid(static_cast<pid_t>(id), nullptr, 0);
-  }
-  ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+  const test::OrphanedChild child(dir.filePath("program"), dir.path());
+  EXPECT_TRUE(child.StarterEnded());
+  EXPECT_TRUE(test::IsRunning(child.Id()));
 }
