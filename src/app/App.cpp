@@ -24,21 +24,17 @@
 namespace {
 
 const QString UnexpectedErrorPrefix = QStringLiteral("Application terminated unexpectedly: ");
-const QString AccessDeniedMessage = QStringLiteral(
-    "Access denied while attempting to create profiles folder "
-    "in client directory.");
+const QString AccessDeniedMessage =
+    QStringLiteral("Access denied while attempting to create profiles folder in client directory.");
 const QString CrashMessage = QStringLiteral(
-    "Quorvane Launcher terminated unexpectedly. Please report "
-    "this issue to " QUORVANE_REPORT_ADDRESS
-    ".\r\nPlease remember to attach quorvane-launcher.log "
-    "file!");
+    "Quorvane Launcher terminated unexpectedly. Please report this issue "
+    "to " QUORVANE_REPORT_ADDRESS ".\r\nPlease remember to attach quorvane-launcher.log file!");
 
 constexpr int ExitCodeFailed = 1;
 constexpr int ExitCodeAccessDenied = 5;
 
-// Process-wide and never destroyed: the clients must outlive everything (their
-// exit watchers may still run when the process ends), and the exit code must
-// stay readable to the very end.
+// Process-wide and never destroyed: the clients must outlive everything (their exit watchers may
+// still run when the process ends), and the exit code must stay readable to the very end.
 struct SharedState {
   std::unique_ptr<GameClient> gameClient;
   std::unique_ptr<CamPlayer> camPlayer;
@@ -60,10 +56,9 @@ void Log(const std::exception_ptr& error) {
 }  // namespace
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {
-  // Every number, date and time this thread formats or parses follows the
-  // invariant rules, whatever the user's locale: QLocale's default is what
-  // QLocale() and "%L" use. The C locale omits group separators unless told
-  // otherwise; the invariant rules put them in.
+  // Every number, date and time this thread formats or parses follows the invariant rules, whatever
+  // the user's locale: QLocale's default is what QLocale() and "%L" use. The C locale omits group
+  // separators unless told otherwise; the invariant rules put them in.
   QLocale invariant = QLocale::c();
   invariant.setNumberOptions(QLocale::DefaultNumberOptions);
   QLocale::setDefault(invariant);
@@ -142,8 +137,7 @@ bool App::event(QEvent* event) {
 }
 
 void App::Startup() {
-  // Outside the guarded blocks an error takes the unexpected-error path through
-  // notify().
+  // Outside the guarded blocks an error takes the unexpected-error path through notify().
   State().log.emplace();
   State().log->Clear();
   LauncherStyles::Apply(*this);
@@ -185,8 +179,7 @@ void App::RunExitActions() noexcept {
   try {
     if (::GameClient* gameClient = GameClient()) gameClient->UnsetConfig();
   } catch (...) {
-    // The exit goes on with the code already requested; the log keeps what went
-    // wrong.
+    // The exit goes on with the code already requested; the log keeps what went wrong.
     Log(std::current_exception());
   }
 }

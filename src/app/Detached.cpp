@@ -4,9 +4,8 @@
 
 namespace {
 
-// Both wrappers are coroutines themselves: QCoro's tasks start at once and
-// outlive the discarded Task object, so awaiting the work inside one is what
-// lets its error be caught.
+// Both wrappers are coroutines themselves: QCoro's tasks start at once and outlive the discarded
+// Task object, so awaiting the work inside one is what lets its error be caught.
 QCoro::Task<> AwaitReportingErrors(QCoro::Task<> task) {
   try {
     co_await task;

@@ -1,20 +1,31 @@
 #include "ui/ProfileListWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QScreen>
-#include <QWindow>
+#include <chrono>
+#include <thread>
 
+#include "app/App.h"
+#include "clients/CamPlayer.h"
+#include "clients/ClientWindow.h"
+#include "clients/GameClient.h"
 #include "profiles/ProfileManager.h"
+#include "ui/ErrorMessageBox.h"
+#include "ui/GameClientOverlayWindow.h"
 #include "ui/LauncherStyles.h"
 #include "ui/ProfileWindow.h"
 #include "ui/ValueConverters.h"
+#include "ui/WindowDragger.h"
 #include "ui/WindowFrame.h"
 #include "ui/YesNoWindow.h"
+#include "validation/GameClientValidator.h"
+#include "validation/ValidationException.h"
 
 namespace {
 
@@ -27,7 +38,8 @@ ProfileListWindow::ProfileListWindow(ProfileManager& profileManager)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), _profileManager(profileManager) {
   BuildLayout();
   BuildContextMenu();
-  _windowDragHandle->installEventFilter(this);
+  _versionLabel->setText(VersionPrefix + App::Version().value_or(QString()));
+  new WindowDragger(*_windowDragHandle);
   _profileManager.LoadProfiles();
   _profileListBox->setModel(&_profileManager.Profiles);
 
@@ -125,6 +137,12 @@ void ProfileListWindow::BuildLayout() {
   LauncherStyles::Set(*minimalizeButton, LauncherStyles::IconButton);
   minimalizeButton->setGeometry(QRect(QPoint(299, 1), LauncherStyles::IconButtonSize));
 
+  connect(_startClientButton, &QPushButton::clicked, this,
+          &ProfileListWindow::StartClientButton_Click);
+  connect(_startCamPlayerButton, &QPushButton::clicked, this,
+          &ProfileListWindow::StartCamPlayerButton_Click);
+  connect(_profileListBox, &QAbstractItemView::doubleClicked, this,
+          &ProfileListWindow::ProfileListBoxItem_MouseDoubleClick);
   connect(_addProfileButton, &QPushButton::clicked, this,
           &ProfileListWindow::AddProfileButton_Click);
   connect(_removeProfileButton, &QPushButton::clicked, this,
@@ -187,11 +205,6 @@ void ProfileListWindow::showEvent(QShowEvent* event) {
 }
 
 bool ProfileListWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == _windowDragHandle && event->type() == QEvent::MouseButtonPress &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    WindowDragHandle_MouseLeftButtonDown();
-    return true;
-  }
   if (watched == _profileListBox &&
       (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
     const auto* keyEvent = static_cast<QKeyEvent*>(event);
@@ -208,6 +221,10 @@ bool ProfileListWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void ProfileListWindow::window_Loaded() { _profileListBox->setFocus(); }
 
+void ProfileListWindow::StartClientButton_Click() { StartGameClient(); }
+void ProfileListWindow::StartCamPlayerButton_Click() { StartCamPlayer(); }
+// Qt reports double clicks on rows only, so one below the last row starts nothing.
+void ProfileListWindow::ProfileListBoxItem_MouseDoubleClick() { StartGameClient(); }
 void ProfileListWindow::AddProfileButton_Click() { ShowAddProfileWindow(); }
 void ProfileListWindow::RemoveProfileButton_Click() { ShowRemoveProfileWindow(); }
 void ProfileListWindow::QuitButton_Click() { close(); }
@@ -216,13 +233,13 @@ void ProfileListWindow::AddProfileMenuItem_Click() { ShowAddProfileWindow(); }
 void ProfileListWindow::RenameProfileMenuItem_Click() { ShowRenameProfileWindow(); }
 void ProfileListWindow::RemoveProfileMenuItem_Click() { ShowRemoveProfileWindow(); }
 
-void ProfileListWindow::WindowDragHandle_MouseLeftButtonDown() {
-  if (QWindow* window = windowHandle()) window->startSystemMove();
-}
-
 void ProfileListWindow::ProfileListBox_KeyUp(int key) {
   if (SelectedIndex() == -1) return;
   switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      StartGameClient();
+      break;
     case Qt::Key_Delete:
       ShowRemoveProfileWindow();
       break;
@@ -232,6 +249,54 @@ void ProfileListWindow::ProfileListBox_KeyUp(int key) {
     default:
       break;
   }
+}
+
+void ProfileListWindow::StartGameClient() {
+  try {
+    GameClientValidator::ValidateClientExistence();
+    GameClientValidator::ValidateClientVersion();
+    GameClientValidator::ValidateClientNotRunning();
+  } catch (const ValidationException& failedCheck) {
+    ErrorMessageBox::Show(this, failedCheck.Message());
+    return;
+  }
+  App::SetGameClient(std::make_unique<GameClient>(SelectedProfile()));
+  GameClient* gameClient = App::GameClient();
+  // Subscribed before the start, so that an exit at any later moment ends the launcher.
+  connect(gameClient, &Client::Exit, gameClient, &ProfileListWindow::GameClient_Exit,
+          Qt::DirectConnection);
+  // Blocks this thread until the client's window is found or the start fails.
+  gameClient->Start();
+
+  // The overlay takes over as the application's window before this one closes, so closing this
+  // one does not end the application.
+  auto* overlay = new GameClientOverlayWindow();
+  overlay->setAttribute(Qt::WA_DeleteOnClose);
+  overlay->show();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  if (ClientWindow* clientWindow = gameClient->Window()) clientWindow->Activate();
+  close();
+}
+
+void ProfileListWindow::GameClient_Exit(Client*) {
+  // The shut-down runs on the user-interface thread; this thread waits until it has been asked.
+  QMetaObject::invokeMethod(
+      qApp, [] { App::RequestExit(); }, Qt::BlockingQueuedConnection);
+}
+
+void ProfileListWindow::StartCamPlayer() {
+  try {
+    GameClientValidator::ValidateCamPlayerExistence();
+    GameClientValidator::ValidateClientVersion();
+    GameClientValidator::ValidateClientNotRunning();
+  } catch (const ValidationException& failedCheck) {
+    ErrorMessageBox::Show(this, failedCheck.Message());
+    return;
+  }
+  App::SetCamPlayer(std::make_unique<CamPlayer>());
+  App::CamPlayer()->Start();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  App::RequestExit(0);
 }
 
 void ProfileListWindow::ShowAddProfileWindow() {
@@ -257,4 +322,6 @@ void ProfileListWindow::ShowRemoveProfileWindow() {
   dialog.SetMessage(RemoveQuestionPrefix + profile->Name() + RemoveQuestionSuffix);
   if (dialog.exec() != QDialog::Accepted) return;
   _profileManager.RemoveProfile(profile);
+  // The view moves its selection on to a neighbouring row; after a removal none is selected.
+  _profileListBox->clearSelection();
 }

@@ -6,6 +6,7 @@
 
 #include "profiles/ProfileManager.h"
 
+class Client;
 class Profile;
 class ProfileList;
 class QAction;
@@ -38,6 +39,7 @@ class ProfileListWindow : public QWidget {
   static constexpr char RenameTitlePrefix[] = "Rename Profile ";
   static constexpr char RemoveQuestionPrefix[] = "Are you sure you want to delete ";
   static constexpr char RemoveQuestionSuffix[] = " profile?";
+  static constexpr char VersionPrefix[] = "v";
 
   // Loads the profile list (an error in the file passes to the caller) and builds the window;
   // it does not show it.
@@ -53,20 +55,26 @@ class ProfileListWindow : public QWidget {
   void BuildLayout();
   void BuildContextMenu();
   void UpdateBindings();
+  // Runs on the worker thread that reports the game client's exit.
+  static void GameClient_Exit(Client* sender);
   int SelectedIndex() const;
   std::shared_ptr<Profile> SelectedProfile() const;
 
   void window_Loaded();
+  void StartClientButton_Click();
+  void StartCamPlayerButton_Click();
+  void ProfileListBoxItem_MouseDoubleClick();
   void AddProfileButton_Click();
   void RemoveProfileButton_Click();
   void QuitButton_Click();
   void MinimalizeIconButton_Click();
-  void WindowDragHandle_MouseLeftButtonDown();
   void ProfileListBox_KeyUp(int key);
   void AddProfileMenuItem_Click();
   void RenameProfileMenuItem_Click();
   void RemoveProfileMenuItem_Click();
 
+  void StartGameClient();
+  void StartCamPlayer();
   void ShowAddProfileWindow();
   void ShowRenameProfileWindow();
   void ShowRemoveProfileWindow();

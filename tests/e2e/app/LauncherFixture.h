@@ -20,6 +20,9 @@ inline const QString CamPlayerProgram = QStringLiteral("CamPlayer.exe");
 inline const QString CamPlayerTitle = QStringLiteral("Cam Player");
 inline const QString LogName = QStringLiteral("quorvane-launcher.log");
 inline const QString ClientConfig = QString::fromLatin1(ClientFolder::ClientConfig);
+inline const QString CrashMessage = QStringLiteral(
+    "Quorvane Launcher terminated unexpectedly. Please report this issue "
+    "to " QUORVANE_REPORT_ADDRESS ".\r\nPlease remember to attach quorvane-launcher.log file!");
 
 // Places in the profile list window, from its fixed layout.
 inline constexpr QPoint QuitButton(344, 16);

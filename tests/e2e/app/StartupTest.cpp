@@ -9,9 +9,6 @@ using namespace e2e;
 
 namespace {
 
-const QString CrashMessage = QStringLiteral(
-    "Quorvane Launcher terminated unexpectedly. Please report this issue "
-    "to " QUORVANE_REPORT_ADDRESS ".\r\nPlease remember to attach quorvane-launcher.log file!");
 const QByteArray LogEntryStart =
     "QuorvaneLauncher Error: 0 : Application terminated unexpectedly: ";
 

@@ -88,7 +88,7 @@ class LauncherStylesTest : public test::UiTest {
 
   QWidget _window;
   QPushButton _button;
-  test::HoverMoveCounter _moves{_button};
+  test::EventCounter _moves{_button, QEvent::HoverMove};
 };
 
 TEST_F(LauncherStylesTest, NormalButtonIsGoldAndHoverGoldUnderTheMouse) {

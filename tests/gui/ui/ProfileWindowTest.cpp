@@ -104,6 +104,8 @@ struct NameErrorCase {
   QString Message;
 };
 
+void PrintTo(const NameErrorCase& c, std::ostream* os) { *os << c.Name; }
+
 class ProfileWindowNameErrorTest : public ProfileWindowTest,
                                    public testing::WithParamInterface<NameErrorCase> {};
 
@@ -191,6 +193,8 @@ struct CancelCase {
   const char* Name;
   std::function<void(ProfileWindow&)> Cancel;
 };
+
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.Name; }
 
 class ProfileWindowCancelTest : public ProfileWindowTest,
                                 public testing::WithParamInterface<CancelCase> {};

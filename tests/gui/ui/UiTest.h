@@ -23,17 +23,23 @@ class UiTest : public testing::Test {
   static void ShowAndWait(QWidget& window);
 };
 
-// Counts the pointer motions that reach a widget, so that a test can wait until one has arrived.
-class HoverMoveCounter : public QObject {
+// Counts the events of one type that reach a widget, so that a test can wait until one has
+// arrived.
+class EventCounter : public QObject {
  public:
-  explicit HoverMoveCounter(QWidget& widget) { widget.installEventFilter(this); }
+  EventCounter(QWidget& widget, QEvent::Type type) : _type(type) {
+    widget.installEventFilter(this);
+  }
   int Count = 0;
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::HoverMove) ++Count;
+    if (event->type() == _type) ++Count;
     return false;
   }
+
+ private:
+  QEvent::Type _type;
 };
 
 // Runs an action on the next modal window of type T once it is shown, from the event loop that

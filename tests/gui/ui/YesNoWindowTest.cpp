@@ -86,6 +86,8 @@ struct CloseCase {
   int Result;
 };
 
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.Name; }
+
 class YesNoWindowCloseTest : public YesNoWindowTest,
                              public testing::WithParamInterface<CloseCase> {};
 

@@ -15,6 +15,8 @@ struct ConverterCase {
   QString Counter;        // ProfileCounterConverter
 };
 
+void PrintTo(const ConverterCase& c, std::ostream* os) { *os << c.Name; }
+
 class ValueConvertersTest : public testing::TestWithParam<ConverterCase> {};
 
 TEST_P(ValueConvertersTest, Convert) {
