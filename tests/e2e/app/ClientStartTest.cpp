@@ -15,7 +15,7 @@ class ClientStartTest : public LauncherFixture {
     _folder.Write(QString::fromLatin1(ProfileConfig), ProfileSettings);
   }
 
-  // Starts the profile from the list window and waits for the overlay over the stand-in.
+  // Starts the one profile from the list window, as a player clicks it.
   QProcess& StartProfile(const QProcessEnvironment& environment = {}) {
     QProcess& launcher = StartLauncher({}, environment);
     const DesktopWindow list = WaitForListWindow();

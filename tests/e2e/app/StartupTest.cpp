@@ -72,6 +72,21 @@ INSTANTIATE_TEST_SUITE_P(
                         "Another Quorvane Launcher instance is already running."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(StartupTest, ALauncherCopyUnderAnotherNameIsNoSecondLauncher) {
+  const QString copyName = QStringLiteral("QuorvaneLauncherCopy");
+  ASSERT_TRUE(QFile::copy(_folder.LauncherPath(), _folder.FilePath(copyName)));
+  QProcess& copy =
+      _sandbox.Start(_folder.FilePath(copyName), {}, _folder.Path(), WithOwnSettings({}));
+  const auto copyWindow = DesktopWindow::WaitFor(copyName, ListWindowTitle);
+  ASSERT_TRUE(copyWindow);
+
+  QProcess& launcher = StartLauncher();
+  WaitForListWindow().Click(QuitButton);
+  EXPECT_EQ(ExitCodeOf(launcher), 0);
+  copyWindow->Click(QuitButton);
+  EXPECT_EQ(ExitCodeOf(copy), 0);
+}
+
 TEST_F(StartupTest, AMalformedProfileListGivesTheCrashMessageOneLogEntryAndOne) {
   QDir(_folder.Path()).mkpath(QStringLiteral("profiles"));
   _folder.Write(QStringLiteral("profiles/profiles.xml"), "<ProfilesData><Profiles>");
