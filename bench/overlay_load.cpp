@@ -2,7 +2,7 @@
 // launcher would run it: CPU time per second of wall time, the longest stall of the UI thread and
 // the growth of resident memory. Not a Google Benchmark: the figures are whole-minute averages.
 //
-//   overlay_load [--seconds N] [--other-foreground] [--screenshot FILE]
+//   overlay_load [--seconds N] [--other-foreground] [--screenshot FILE] [--client-size WxH]
 //
 // With --other-foreground another window (the stand-in cam player) holds the foreground, so the
 // overlay is minimised and no reading is taken. Run under scripts/with-display.
@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
@@ -49,6 +50,14 @@ long ResidentKilobytes() {
 // The longest time by which a 5 ms probe timer on the UI thread came late: the longest stretch in
 // which the thread did not get back to its event loop. The probe runs only in its own phase, so
 // that its wake-ups do not count in the CPU figure.
+// Runs the event loop as the launcher does: QTest::qWait would poll it every 10 ms and count its
+// own wake-ups in the figures.
+void RunEventLoop(std::chrono::milliseconds duration) {
+  QEventLoop loop;
+  QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
 double LongestStallMilliseconds(std::chrono::seconds duration) {
   constexpr qint64 ProbeNanoseconds = 5'000'000;
   QElapsedTimer clock;
@@ -64,7 +73,7 @@ double LongestStallMilliseconds(std::chrono::seconds duration) {
   });
   last = clock.nsecsElapsed();
   probe.start();
-  QTest::qWait(static_cast<int>(duration / 1ms));
+  RunEventLoop(duration);
   return static_cast<double>(longest) / 1e6;
 }
 
@@ -79,7 +88,10 @@ int main(int argc, char** argv) {
                                        "another window holds the foreground");
   const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
                                             "save the screen under the overlay", "FILE");
-  parser.addOptions({secondsOption, otherOption, screenshotOption});
+  const QCommandLineOption clientSizeOption(QStringLiteral("client-size"),
+                                            "inside size of the stand-in's window", "WIDTHxHEIGHT",
+                                            QStringLiteral("1280x800"));
+  parser.addOptions({secondsOption, otherOption, screenshotOption, clientSizeOption});
   parser.process(app);
   const std::chrono::seconds seconds(parser.value(secondsOption).toInt());
 
@@ -90,7 +102,7 @@ int main(int argc, char** argv) {
     compositor.waitForStarted();
   }
 
-  test::RunningGameClient client;
+  test::RunningGameClient client({{"STANDIN_WINDOW_SIZE", parser.value(clientSizeOption)}});
   GameClientOverlayWindow overlay;
   overlay.show();
   client.BringToForeground();
@@ -121,7 +133,7 @@ int main(int argc, char** argv) {
   const double childrenBefore = CpuSeconds(RUSAGE_CHILDREN);
   QElapsedTimer wall;
   wall.start();
-  QTest::qWait(static_cast<int>(seconds / 1ms));
+  RunEventLoop(seconds);
   const double wallSeconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
   const double selfShare = (CpuSeconds(RUSAGE_SELF) - selfBefore) / wallSeconds * 100;
   const double childrenShare = (CpuSeconds(RUSAGE_CHILDREN) - childrenBefore) / wallSeconds * 100;
