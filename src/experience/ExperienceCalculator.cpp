@@ -23,7 +23,10 @@ double LevelThreshold(qint32 level) {
 
 // Times of the statistics are compared and added as the local clock shows them, ignoring any
 // change of the clock's offset (a daylight-saving switch) in between, so they are carried as
-// UTC values with the local fields.
+// UTC values holding the local date and time.
+QDateTime WallClockFromLocal(const QDateTime& local) {
+  return QDateTime(local.date(), local.time(), Qt::UTC);
+}
 QDateTime LocalFromWallClock(const QDateTime& wallClock) {
   return QDateTime(wallClock.date(), wallClock.time(), Qt::LocalTime);
 }
@@ -72,8 +75,7 @@ qint32 ExperienceCalculator::RoundExperiencePerHour(qint32 number) {
 }
 
 QDateTime ExperienceCalculator::WallClockNow() const {
-  const QDateTime local = _clocks.LocalNow();
-  return QDateTime(local.date(), local.time(), Qt::UTC);
+  return WallClockFromLocal(_clocks.LocalNow());
 }
 
 void ExperienceCalculator::Reset(std::optional<qint32> experience) {

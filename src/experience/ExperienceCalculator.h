@@ -35,7 +35,7 @@ class ExperienceCalculator {
   void Reset(std::optional<qint32> experience);
   void UpdateRate(qint32 gainedBefore);
   static qint32 RoundExperiencePerHour(qint32 number);
-  // The local time as the clock shows it, for plain clock arithmetic (see the .cpp).
+  // The local date and time as the clock shows it, for plain clock arithmetic.
   QDateTime WallClockNow() const;
 
   ExperienceClocks _clocks;

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QApplication>
+#include <exception>
+#include <memory>
+#include <optional>
+
+class GameClient;
+class CamPlayer;
+
+// The launcher's application object: start-up, the one orderly exit with its exit code, the
+// unexpected-error path, and the little state the whole process shares. The state is static so that
+// windows reach it without an instance; it lives until the process ends.
+class App : public QApplication {
+  Q_OBJECT
+
+ public:
+  App(int& argc, char** argv);
+
+  // Runs the start-up once the event loop runs, then the loop until the exit, then the exit
+  // actions; returns the exit code that was requested first.
+  int Run();
+
+  // The current game client, set once when a profile starts and never released.
+  static ::GameClient* GameClient();
+  static void SetGameClient(std::unique_ptr<::GameClient> gameClient);
+  // The cam player, set once when it starts and never released.
+  static ::CamPlayer* CamPlayer();
+  static void SetCamPlayer(std::unique_ptr<::CamPlayer> camPlayer);
+
+  // Major, minor and build number of the launcher ("1.2.8"); none when the application's version is
+  // missing or malformed. Computed on every read from QCoreApplication::applicationVersion(), which
+  // the constructor sets from the build's project version.
+  static std::optional<QString> Version();
+
+  // Ends the launcher with the code of the first request; later requests change nothing. Returns at
+  // once: the windows close and the loop ends once control is back in the event loop. Any thread
+  // may call it. Without an App (a window under test) only the code is recorded.
+  static void RequestExit(int exitCode = 0);
+  // The code of the first exit request, if any.
+  static std::optional<int> RequestedExitCode();
+
+  // Logs the error, shows the crash message and requests the exit with code 1. Without an App (a
+  // window under test) the error is only written to the Qt message log.
+  static void ReportUnexpectedError(std::exception_ptr error);
+
+  // Every error that an event handler, timer or queued call lets escape ends up here.
+  bool notify(QObject* receiver, QEvent* event) override;
+
+ protected:
+  // Routes the platform's quit (last window closed, session end) through RequestExit.
+  bool event(QEvent* event) override;
+
+ private:
+  void Startup();
+  void PerformExit();
+  void RunExitActions() noexcept;
+};

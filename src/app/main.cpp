@@ -1,0 +1,7 @@
+// The launcher takes no command line; its exit code is the one its exit was requested with.
+#include "app/App.h"
+
+int main(int argc, char** argv) {
+  App app(argc, argv);
+  return app.Run();
+}

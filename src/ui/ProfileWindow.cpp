@@ -1,0 +1,70 @@
+#include "ui/ProfileWindow.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
+
+#include "profiles/ProfileList.h"
+#include "ui/ErrorMessageBox.h"
+#include "ui/LauncherStyles.h"
+#include "validation/ProfileValidator.h"
+#include "validation/ValidationException.h"
+
+ProfileWindow::ProfileWindow(const ProfileList& profiles, QWidget* owner)
+    : LauncherDialog(owner, QSize(400, 125)),
+      _profiles(profiles),
+      _profileNameTextBox(new QLineEdit(this)),
+      _okButton(new QPushButton(OkText, this)),
+      _cancelButton(new QPushButton(CancelText, this)) {
+  setWindowTitle(DefaultTitle);
+
+  auto* caption = new QLabel(NameCaptionText, this);
+  caption->setObjectName("NameCaption");
+  caption->setGeometry(11, 53, 80, 22);
+
+  _profileNameTextBox->setObjectName("ProfileNameTextBox");
+  _profileNameTextBox->setGeometry(96, 53, 293, 22);
+  _profileNameTextBox->setMaxLength(ProfileNameMaxLength);
+
+  _okButton->setObjectName("OkButton");
+  LauncherStyles::Set(*_okButton, LauncherStyles::NormalButton);
+  _okButton->setGeometry(112, 92, 78, 25);
+  _okButton->setDefault(true);
+
+  _cancelButton->setObjectName("CancelButton");
+  LauncherStyles::Set(*_cancelButton, LauncherStyles::NormalButton);
+  _cancelButton->setGeometry(210, 92, 78, 24);
+
+  setTabOrder(_profileNameTextBox, _okButton);
+  setTabOrder(_okButton, _cancelButton);
+  setTabOrder(_cancelButton, &CloseIconButton());
+
+  connect(_okButton, &QPushButton::clicked, this, &ProfileWindow::OkButton_Click);
+  connect(_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(&CloseIconButton(), &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void ProfileWindow::showEvent(QShowEvent* event) {
+  startProfileName = _profileName;
+  _profileNameTextBox->setText(_profileName.value_or(QString()));
+  _profileNameTextBox->setFocus();
+  LauncherDialog::showEvent(event);
+}
+
+void ProfileWindow::OkButton_Click() {
+  _profileName = _profileNameTextBox->text();
+  if (_profileName == startProfileName.value_or(QString())) {
+    reject();
+    return;
+  }
+  QStringList names;
+  for (const auto& profile : _profiles) names.append(profile->Name());
+  try {
+    ProfileValidator::ValidateProfileName(_profileName, names);
+  } catch (const ValidationException& error) {
+    ErrorMessageBox::Show(this, error.Message(), QMessageBox::Warning);
+    return;
+  }
+  accept();
+}

@@ -1,0 +1,7 @@
+#include "ui/WindowFrame.h"
+
+WindowFrame::WindowFrame(QWidget& window) : QFrame(&window) {
+  setObjectName("WindowFrame");
+  setGeometry(window.rect());
+  lower();
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QFrame>
+
+// The 1 px dark frame around each of the launcher's own windows: a child that covers the whole
+// window beneath every other child; the style sheet draws it (QFrame#WindowFrame).
+class WindowFrame : public QFrame {
+  Q_OBJECT
+
+ public:
+  explicit WindowFrame(QWidget& window);
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+// The built launcher as a player meets it: started as a process in a client folder with the
+// stand-ins, its windows and message boxes found, read and clicked on the X display.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "support/EndToEnd.h"
+#include "ui/LauncherStyles.h"
+
+namespace e2e {
+
+inline const QString Launcher = QString::fromLatin1(ClientFolder::LauncherName);
+inline const QString ListWindowTitle = QStringLiteral("Quorvane Launcher");
+inline const QString OverlayTitle = QStringLiteral("GameClientOverlayWindow");
+inline const QString ClientProgram = QStringLiteral("DravikOssel.exe");
+inline const QString ClientTitle = QStringLiteral("Dravik Ossel");
+inline const QString CamPlayerProgram = QStringLiteral("CamPlayer.exe");
+inline const QString CamPlayerTitle = QStringLiteral("Cam Player");
+inline const QString LogName = QStringLiteral("quorvane-launcher.log");
+inline const QString ClientConfig = QString::fromLatin1(ClientFolder::ClientConfig);
+inline const QString CrashMessage = QStringLiteral(
+    "Quorvane Launcher terminated unexpectedly. Please report this issue "
+    "to " QUORVANE_REPORT_ADDRESS ".\r\nPlease remember to attach quorvane-launcher.log file!");
+
+// Places in the profile list window, from its fixed layout.
+inline constexpr QPoint QuitButton(344, 16);
+inline constexpr QPoint FirstRow(180, 158);
+inline constexpr QPoint StartClientButton(278, 454);
+inline constexpr QPoint StartCamPlayerButton(82, 454);
+
+inline DesktopWindow WaitForListWindow() {
+  auto window = DesktopWindow::WaitFor(Launcher, ListWindowTitle);
+  if (!window) throw std::runtime_error("the profile list window did not appear");
+  return *window;
+}
+
+class LauncherFixture : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // The launcher draws its boxes under its style sheet; the boxes drawn to compare must be too.
+    LauncherStyles::Apply(*qApp);
+  }
+
+  QProcess& StartLauncher(const QString& workingFolder = {},
+                          const QProcessEnvironment& environment = {}) {
+    return _sandbox.Start(_folder.LauncherPath(), {},
+                          workingFolder.isEmpty() ? _folder.Path() : workingFolder,
+                          WithOwnSettings(environment));
+  }
+
+  // The launcher's per-user settings and runtime files go to a folder of the test's own.
+  QProcessEnvironment WithOwnSettings(QProcessEnvironment environment) const {
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                       _userFolder.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), _userFolder.path());
+    return environment;
+  }
+
+  // Waits for the launcher's message box, checks what it says and presses its OK button.
+  void AnswerMessageBox(const QString& text, QMessageBox::Icon icon = QMessageBox::Critical) {
+    const auto box = DesktopWindow::WaitFor(Launcher, QString::fromLatin1(MessageBoxView::Caption));
+    ASSERT_TRUE(box) << "no message box appeared";
+    const MessageBoxView expected(text, icon);
+    EXPECT_TRUE(WaitUntil([&] { return expected.IsShownBy(*box); }, 5s))
+        << "the box does not read: " << text.toStdString();
+    box->Click(expected.OkButtonCentre());
+  }
+
+  // The exit code, or -1 when the launcher does not end in time, -2 when it crashed.
+  static int ExitCodeOf(QProcess& launcher) {
+    if (!launcher.waitForFinished(30000)) return -1;
+    return launcher.exitStatus() == QProcess::NormalExit ? launcher.exitCode() : -2;
+  }
+
+  QTemporaryDir _userFolder;
+  ClientFolder _folder;
+  ProcessSandbox _sandbox;
+};
+
+}  // namespace e2e

@@ -1,0 +1,90 @@
+#include "support/DesktopInput.h"
+
+#include <QProcess>
+#include <QTest>
+#include <QWidget>
+#include <stdexcept>
+
+#include "clients/WinApi.h"
+#include "platform/DesktopWindows.h"
+
+namespace test {
+
+namespace {
+
+constexpr int ForegroundWaitMilliseconds = 5000;
+// A person's click holds the button down for a moment, long enough for the window manager to act on
+// what the press started.
+constexpr int ClickHoldMilliseconds = 150;
+// Time for the window manager to carry out a move or a resize.
+constexpr int SettleMilliseconds = 300;
+
+void Xdotool(const QStringList& arguments) {
+  if (QProcess::execute(QStringLiteral("xdotool"), arguments) != 0)
+    throw std::runtime_error("xdotool " + arguments.join(' ').toStdString() + " failed");
+}
+
+}  // namespace
+
+QRect OuterRect(WindowHandle window) {
+  const auto edges = platform::WindowOuterEdges(window);
+  return edges ? QRect(QPoint(edges->Left, edges->Top), QPoint(edges->Right - 1, edges->Bottom - 1))
+               : QRect();
+}
+
+void ClickWithMouse(const QWidget& widget) {
+  // From where the window system has the window: Qt's idea of a frameless window's position can
+  // lag behind.
+  const QWidget& window = *widget.window();
+  const QPoint centre =
+      OuterRect(window.winId()).topLeft() + widget.mapTo(&window, widget.rect().center());
+  Xdotool(
+      {"mousemove", QString::number(centre.x()), QString::number(centre.y()), "mousedown", "1"});
+  QTest::qWait(ClickHoldMilliseconds);
+  Xdotool({"mouseup", "1"});
+}
+
+void TypeText(const QString& text) { Xdotool({"type", "--delay", "20", text}); }
+
+void PressKey(const QString& keyName) { Xdotool({"key", keyName}); }
+
+bool SetOuterRect(WindowHandle window, const QRect& outer) {
+  const auto current = [window] {
+    const auto edges = platform::WindowOuterEdges(window);
+    return edges
+               ? QRect(QPoint(edges->Left, edges->Top), QPoint(edges->Right - 1, edges->Bottom - 1))
+               : QRect();
+  };
+  // xdotool sets the window's own size and position; the frame adds to both, so the first try tells
+  // how much to take off.
+  QRect request = outer;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const QString id = QString::number(window);
+    Xdotool(
+        {"windowsize", id, QString::number(request.width()), QString::number(request.height())});
+    Xdotool({"windowmove", id, QString::number(request.x()), QString::number(request.y())});
+    QTest::qWait(SettleMilliseconds);
+    const QRect now = current();
+    if (now == outer) return true;
+    request.translate(outer.topLeft() - now.topLeft());
+    request.setSize(request.size() + outer.size() - now.size());
+  }
+  return QTest::qWaitFor([&] { return current() == outer; }, ForegroundWaitMilliseconds);
+}
+
+bool BecomesForeground(WindowHandle window) {
+  return QTest::qWaitFor([&] { return WinApi::GetForegroundWindow() == window; },
+                         ForegroundWaitMilliseconds);
+}
+
+bool StaysForeground(WindowHandle window, int milliseconds) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < milliseconds) {
+    if (WinApi::GetForegroundWindow() != window) return false;
+    QTest::qWait(20);
+  }
+  return WinApi::GetForegroundWindow() == window;
+}
+
+}  // namespace test

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QtGlobal>
+
+#include "platform/WindowHandle.h"
+
+class QWidget;
+
+namespace test {
+
+// The window's outer rectangle as the window system has it, the window manager's frame included;
+// empty for a window that does not exist.
+QRect OuterRect(WindowHandle window);
+
+// Input as a person gives it, through the X server (xdotool), so that the window manager sees it.
+void ClickWithMouse(const QWidget& widget);
+void TypeText(const QString& text);
+void PressKey(const QString& keyName);
+
+// Moves and sizes a top-level window until its outer rectangle, the window manager's frame
+// included, is `outer`; false if the window manager does not let it get there.
+bool SetOuterRect(WindowHandle window, const QRect& outer);
+
+// Waits until the window is the desktop's foreground window; false if it does not become it.
+bool BecomesForeground(WindowHandle window);
+// Whether the window stays the foreground window for the given time.
+bool StaysForeground(WindowHandle window, int milliseconds);
+
+}  // namespace test
