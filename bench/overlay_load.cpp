@@ -131,9 +131,16 @@ int main(int argc, char** argv) {
   const long residentBefore = ResidentKilobytes();
   const double selfBefore = CpuSeconds(RUSAGE_SELF);
   const double childrenBefore = CpuSeconds(RUSAGE_CHILDREN);
+  // Resident memory once a minute, to tell the heap settling in from a steady growth.
+  QList<long> residentPerMinute;
+  QTimer minute;
+  minute.setInterval(std::chrono::minutes(1));
+  QObject::connect(&minute, &QTimer::timeout, [&] { residentPerMinute << ResidentKilobytes(); });
+  minute.start();
   QElapsedTimer wall;
   wall.start();
   RunEventLoop(seconds);
+  minute.stop();
   const double wallSeconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
   const double selfShare = (CpuSeconds(RUSAGE_SELF) - selfBefore) / wallSeconds * 100;
   const double childrenShare = (CpuSeconds(RUSAGE_CHILDREN) - childrenBefore) / wallSeconds * 100;
@@ -145,6 +152,11 @@ int main(int argc, char** argv) {
       "%.1f ms, resident %ld kB -> %ld kB (%+ld kB)\n",
       wallSeconds, selfShare, childrenShare, stall, residentBefore, residentAfter,
       residentAfter - residentBefore);
+  if (!residentPerMinute.isEmpty()) {
+    std::printf("resident each minute (kB):");
+    for (const long kilobytes : residentPerMinute) std::printf(" %ld", kilobytes);
+    std::printf("\n");
+  }
   for (QProcess* helper : {&other, &compositor}) {
     if (helper->state() == QProcess::NotRunning) continue;
     helper->kill();

@@ -15,7 +15,7 @@ namespace {
 // The panel is as wide as its widest element, the version label.
 constexpr qreal PanelWidth = 248;
 constexpr qreal PanelHeight = 565;
-// Labels, buttons and boxes use the desktop toolkit's usual user-interface size; the donation and
+// Labels, buttons and boxes use the usual 12-pixel user-interface size; the donation and
 // version lines are smaller.
 constexpr qreal DefaultFontPixelSize = 12;
 constexpr qreal SmallFontPixelSize = 10;
