@@ -49,27 +49,29 @@ void TypeText(const QString& text) { Xdotool({"type", "--delay", "20", text}); }
 void PressKey(const QString& keyName) { Xdotool({"key", keyName}); }
 
 bool SetOuterRect(WindowHandle window, const QRect& outer) {
-  const auto current = [window] {
-    const auto edges = platform::WindowOuterEdges(window);
-    return edges
-               ? QRect(QPoint(edges->Left, edges->Top), QPoint(edges->Right - 1, edges->Bottom - 1))
-               : QRect();
-  };
-  // xdotool sets the window's own size and position; the frame adds to both, so the first try tells
-  // how much to take off.
+  // xdotool sets the window's own size and position; the frame adds to both, so a try tells how
+  // much to take off. The window manager acts in its own time: each try waits until the window has
+  // moved (or already stands right) and a moment more for the rest of the request.
   QRect request = outer;
-  for (int attempt = 0; attempt < 3; ++attempt) {
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const QRect before = OuterRect(window);
     const QString id = QString::number(window);
     Xdotool(
         {"windowsize", id, QString::number(request.width()), QString::number(request.height())});
     Xdotool({"windowmove", id, QString::number(request.x()), QString::number(request.y())});
+    (void)QTest::qWaitFor(
+        [&] {
+          const QRect now = OuterRect(window);
+          return now != before || now == outer;
+        },
+        ForegroundWaitMilliseconds);
     QTest::qWait(SettleMilliseconds);
-    const QRect now = current();
+    const QRect now = OuterRect(window);
     if (now == outer) return true;
     request.translate(outer.topLeft() - now.topLeft());
     request.setSize(request.size() + outer.size() - now.size());
   }
-  return QTest::qWaitFor([&] { return current() == outer; }, ForegroundWaitMilliseconds);
+  return false;
 }
 
 bool BecomesForeground(WindowHandle window) {

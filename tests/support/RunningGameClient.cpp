@@ -43,7 +43,19 @@ class ScopedEnvironment {
 
 }  // namespace
 
+// Ends the client and forgets it also when the start fails half-way, so that no stand-in window
+// stays behind on the display for the tests that follow.
 struct RunningGameClient::Parts {
+  ~Parts() {
+    App::SetGameClient(nullptr);
+    // The launcher never ends the client; the test ends the one it started, found by its folder.
+    const QString folder = QFileInfo(Folder.path()).canonicalFilePath();
+    for (const qint64 id : platform::FindProcessesByName(QStringLiteral("DravikOssel"))) {
+      if (QFileInfo(QStringLiteral("/proc/%1/cwd").arg(id)).canonicalFilePath() == folder)
+        ::kill(static_cast<pid_t>(id), SIGTERM);
+    }
+  }
+
   QTemporaryDir Folder;
   platform::ExecutablePathOverride Launcher{Folder.filePath(QStringLiteral("QuorvaneLauncher"))};
 };
@@ -67,15 +79,7 @@ RunningGameClient::RunningGameClient(const QMap<QString, QString>& script)
   BringToForeground();
 }
 
-RunningGameClient::~RunningGameClient() {
-  // The launcher never ends the client; the test ends the one it started, found by its folder.
-  const QString folder = QFileInfo(_parts->Folder.path()).canonicalFilePath();
-  for (const qint64 id : platform::FindProcessesByName(QStringLiteral("DravikOssel"))) {
-    if (QFileInfo(QStringLiteral("/proc/%1/cwd").arg(id)).canonicalFilePath() == folder)
-      ::kill(static_cast<pid_t>(id), SIGTERM);
-  }
-  App::SetGameClient(nullptr);
-}
+RunningGameClient::~RunningGameClient() = default;
 
 ClientWindow& RunningGameClient::Window() const { return *App::GameClient()->Window(); }
 
