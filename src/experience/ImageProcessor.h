@@ -18,7 +18,9 @@ class ImageProcessor {
 
   // The experience shown in the capture (a QImage::Format_ARGB32 picture), or none when no number
   // can be read; never fails. The matching runs on worker threads and the caller resumes on its
-  // own thread. The capture is taken by value so that it stays alive until the reading ends.
+  // own thread. The capture is taken by value so that it stays alive until the reading ends; the
+  // ImageProcessor must outlive its readings. Readings may overlap: they share only the templates,
+  // which nothing writes after the constructor.
   QCoro::Task<std::optional<qint32>> ExtractExperiencePointsAsync(QImage sourceBitmap) const;
 
  private:
