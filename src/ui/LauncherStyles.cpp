@@ -1,9 +1,11 @@
 #include "ui/LauncherStyles.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include "platform/Exception.h"
@@ -25,6 +27,30 @@ QString AddFace(const QString& path) {
   return families.first();
 }
 
+// A push button takes its hover look from pointer motion that reaches it, and a disabled button
+// receives none; so a button enabled under a pointer that stays still would show its plain colour.
+// On being enabled under the pointer the button is handed one motion at the pointer's place.
+class HoverOnEnable : public QObject {
+ public:
+  static HoverOnEnable& Instance() {
+    static HoverOnEnable* const instance = new HoverOnEnable();
+    return *instance;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::EnabledChange) return false;
+    auto* button = static_cast<QWidget*>(watched);
+    if (button->isEnabled() && button->underMouse()) {
+      const QPoint global = QCursor::pos(button->screen());
+      QMouseEvent motion(QEvent::MouseMove, button->mapFromGlobal(global), global, Qt::NoButton,
+                         QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers());
+      QCoreApplication::sendEvent(button, &motion);
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
 void LauncherStyles::Apply(QApplication& application) {
@@ -45,4 +71,5 @@ void LauncherStyles::Apply(QApplication& application) {
 
 void LauncherStyles::Set(QWidget& element, const char* styleKey) {
   element.setProperty(StyleProperty, QString::fromLatin1(styleKey));
+  if (qstrcmp(styleKey, NormalButton) == 0) element.installEventFilter(&HoverOnEnable::Instance());
 }

@@ -117,7 +117,12 @@ TEST_F(LauncherStylesTest, DisabledIsGreyWhateverTheMouseDoesAndTurnsGoldAgainWh
   Leave();
   _button.setEnabled(true);
   EXPECT_THAT(TextColour(_button), IsColour(Gold));
+}
+
+TEST_F(LauncherStylesTest, EnabledUnderAStillPointerShowsTheHoverColour) {
+  _button.setEnabled(false);
   Hover();
+  _button.setEnabled(true);
   EXPECT_THAT(TextColour(_button), IsColour(HoverGold));
 }
 
