@@ -101,8 +101,6 @@ void App::RequestExit(int exitCode) {
   }
 }
 
-std::optional<int> App::RequestedExitCode() { return State().exit.Code(); }
-
 void App::ReportUnexpectedError(std::exception_ptr error) {
   App* app = RunningApp();
   if (app == nullptr) {

@@ -35,10 +35,8 @@ class App : public QApplication {
 
   // Ends the launcher with the code of the first request; later requests change nothing. Returns at
   // once: the windows close and the loop ends once control is back in the event loop. Any thread
-  // may call it. Without an App (a window under test) only the code is recorded.
+  // may call it. Without an App (a window under test in a plain QApplication) nothing ends.
   static void RequestExit(int exitCode = 0);
-  // The code of the first exit request, if any.
-  static std::optional<int> RequestedExitCode();
 
   // Logs the error, shows the crash message and requests the exit with code 1. Without an App (a
   // window under test) the error is only written to the Qt message log.

@@ -25,6 +25,47 @@ class ClientStartTest : public LauncherFixture {
   }
 };
 
+TEST_F(ClientStartTest, TheOverlayStandsOverTheClientAndTheClientsEndCopiesItsConfigurationBack) {
+  QProcessEnvironment environment;
+  environment.insert(QStringLiteral("STANDIN_EXIT_AFTER_MS"), QStringLiteral("12000"));
+  QProcess& launcher = StartProfile(environment);
+
+  const auto client = DesktopWindow::WaitFor(ClientProgram, ClientTitle);
+  ASSERT_TRUE(client);
+  const auto overlay = DesktopWindow::WaitFor(Launcher, OverlayTitle);
+  ASSERT_TRUE(overlay);
+  const QRect clientRect = client->Geometry(), overlayRect = overlay->Geometry();
+  EXPECT_TRUE(clientRect.contains(overlayRect.topLeft()))
+      << "overlay at " << overlayRect.x() << "," << overlayRect.y();
+  // The list window closes a second after the overlay came up.
+  EXPECT_TRUE(WaitUntil([] { return !DesktopWindow::Find(Launcher, ListWindowTitle); }, 5s));
+  EXPECT_EQ(_folder.Read(ClientConfig), ProfileSettings);
+
+  EXPECT_EQ(ExitCodeOf(launcher), 0);
+  const QByteArray written = _folder.Read(ClientConfig);
+  EXPECT_TRUE(written.startsWith(ProfileSettings));
+  EXPECT_TRUE(written.contains("Closed=")) << "the stand-in wrote nothing";
+  EXPECT_EQ(_folder.Read(QString::fromLatin1(ProfileConfig)), written);
+  EXPECT_EQ(_folder.Read(ClientConfig + QStringLiteral(".bak")), ClientFolder::OriginalConfig);
+  EXPECT_EQ(_folder.Read(LogName), "");
+}
+
+TEST_F(ClientStartTest, ClosingTheOverlayWhileTheClientRunsCopiesTheConfigurationBack) {
+  QProcess& launcher = StartProfile();
+  const auto overlay = DesktopWindow::WaitFor(Launcher, OverlayTitle);
+  ASSERT_TRUE(overlay);
+  // The overlay is the launcher's last window once the list window has closed.
+  ASSERT_TRUE(WaitUntil([] { return !DesktopWindow::Find(Launcher, ListWindowTitle); }, 5s));
+  // What the running client has changed so far.
+  const QByteArray changed = "settings changed while playing\n";
+  _folder.Write(ClientConfig, changed);
+
+  overlay->Close();
+  EXPECT_EQ(ExitCodeOf(launcher), 0);
+  EXPECT_EQ(_folder.Read(QString::fromLatin1(ProfileConfig)), changed);
+  EXPECT_TRUE(DesktopWindow::Find(ClientProgram, ClientTitle)) << "the client should go on running";
+}
+
 TEST_F(ClientStartTest, AClientWithoutAWindowEndsInTheCrashMessageAndStillCopiesBack) {
   QProcessEnvironment environment;
   environment.insert(QStringLiteral("STANDIN_NO_WINDOW"), QStringLiteral("1"));
