@@ -16,6 +16,7 @@
 #include "profiles/Profile.h"
 #include "support/DesktopInput.h"
 #include "support/Files.h"
+#include "support/ScopedEnvironment.h"
 #include "support/StandIns.h"
 
 namespace test {
@@ -24,22 +25,6 @@ namespace {
 
 // The stand-in shows its window within a moment; the client's own wait would poll once a second.
 constexpr unsigned long WindowPollMilliseconds = 200;
-
-// Sets environment variables for as long as it lives, for the child process started meanwhile.
-class ScopedEnvironment {
- public:
-  explicit ScopedEnvironment(const QMap<QString, QString>& variables) : _variables(variables) {
-    for (auto it = variables.begin(); it != variables.end(); ++it)
-      qputenv(it.key().toUtf8().constData(), it.value().toUtf8());
-  }
-  ~ScopedEnvironment() {
-    for (auto it = _variables.begin(); it != _variables.end(); ++it)
-      qunsetenv(it.key().toUtf8().constData());
-  }
-
- private:
-  QMap<QString, QString> _variables;
-};
 
 }  // namespace
 

@@ -22,6 +22,7 @@
 #include "profiles/Profile.h"
 #include "support/Files.h"
 #include "support/Processes.h"
+#include "support/ScopedEnvironment.h"
 #include "support/StandIns.h"
 
 using namespace std::chrono_literals;
@@ -29,23 +30,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int WaitMilliseconds = 10000;
-
-// Sets STANDIN_ variables for the clients started while it lives; the clients inherit the
-// launcher's environment.
-class StandInScript {
- public:
-  explicit StandInScript(const QMap<QString, QString>& variables) : _variables(variables) {
-    for (auto it = variables.begin(); it != variables.end(); ++it)
-      qputenv(it.key().toLatin1().constData(), it.value().toUtf8());
-  }
-  ~StandInScript() {
-    for (auto it = _variables.begin(); it != _variables.end(); ++it)
-      qunsetenv(it.key().toLatin1().constData());
-  }
-
- private:
-  QMap<QString, QString> _variables;
-};
 
 // The first exit notice of a client: its sender and the thread it came on.
 class ExitNotice {
@@ -136,7 +120,7 @@ struct RecordedWaits {
 TEST_F(GameClientTest, StartsTheClientAndReadsTheExperienceOnlyWhileItsWindowIsInFront) {
   test::WriteBytes(FilePath("game/DravikOssel.cfg"), "original");
   test::WriteBytes(FilePath("profiles/3.cfg"), "profile 3");
-  const StandInScript script({{"STANDIN_EXPERIENCE", "1234567"}});
+  const test::ScopedEnvironment script({{"STANDIN_EXPERIENCE", "1234567"}});
   GameClient client(MakeProfile(3));
   ExitNotice exit(client);
   EXPECT_TRUE(ClientProcesses().empty());  // made, not started
@@ -182,7 +166,7 @@ TEST_F(GameClientTest, CopiesTheClientsConfigurationBackAndBacksUpOnce) {
   test::WriteBytes(FilePath("game/DravikOssel.cfg"), "original\n");
   {
     // The stand-in ends by itself and, like the client, writes its configuration as it closes.
-    const StandInScript script({{"STANDIN_EXIT_AFTER_MS", "1500"}});
+    const test::ScopedEnvironment script({{"STANDIN_EXIT_AFTER_MS", "1500"}});
     GameClient client(MakeProfile(3));
     ExitNotice exit(client);
     client.Start();
@@ -205,7 +189,7 @@ TEST_F(GameClientTest, CopiesTheClientsConfigurationBackAndBacksUpOnce) {
 }
 
 TEST_F(GameClientTest, WaitsForAWindowThatComesLate) {
-  const StandInScript script({{"STANDIN_WINDOW_DELAY_MS", "2500"}});
+  const test::ScopedEnvironment script({{"STANDIN_WINDOW_DELAY_MS", "2500"}});
   RecordedWaits waits;
   GameClient client(MakeProfile(3), waits.Real());
   ExitNotice exit(client);
@@ -227,7 +211,7 @@ TEST_P(WindowNeverShowsTest, FailsAfterFifteenWaitsAndLeavesTheClient) {
   const bool endsFirst = GetParam();
   QMap<QString, QString> variables{{"STANDIN_NO_WINDOW", "1"}};
   if (endsFirst) variables.insert("STANDIN_EXIT_AFTER_MS", "0");
-  const StandInScript script(variables);
+  const test::ScopedEnvironment script(variables);
   RecordedWaits waits;
   std::optional<ExitNotice> exit;
   GameClient client(MakeProfile(3), [&](std::chrono::milliseconds duration) {
@@ -259,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(Clients, WindowNeverShowsTest, testing::Values(false, t
 
 // Once with real one-second waits, as the launcher makes them.
 TEST_F(GameClientTest, FailsAfterFifteenRealWaitsForAClientWithoutWindow) {
-  const StandInScript script({{"STANDIN_NO_WINDOW", "1"}});
+  const test::ScopedEnvironment script({{"STANDIN_NO_WINDOW", "1"}});
   RecordedWaits waits;
   GameClient client(MakeProfile(3), waits.Real());
   ExitNotice exit(client);
