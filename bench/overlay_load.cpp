@@ -81,6 +81,8 @@ double LongestStallMilliseconds(std::chrono::seconds duration) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // The version the launcher's own application object carries, for the overlay's version label.
+  app.setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
   QCommandLineParser parser;
   const QCommandLineOption secondsOption(QStringLiteral("seconds"), "length of the CPU phase",
                                          QStringLiteral("N"), QStringLiteral("60"));
