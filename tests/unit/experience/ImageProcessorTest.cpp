@@ -132,4 +132,18 @@ TEST_F(ImageProcessorTest, TwoTemplatesAtOneColumnGiveNone) {
   EXPECT_EQ(Read(capture), std::nullopt);
 }
 
+// Readings share only the templates: a second one started while the first waits for a search on
+// a worker thread runs beside it, and each gives the number of its own capture.
+TEST_F(ImageProcessorTest, OverlappingReadingsEachGiveTheirOwnNumber) {
+  const QImage first =
+      CapturePainter(*_processor, 160, 30).Label(10, 5).Digits("1234567", 95, 5).Image();
+  const QImage second =
+      CapturePainter(*_processor, 160, 30).Label(3, 12).Digits("89", 88, 12).Image();
+  QCoro::Task<std::optional<qint32>> firstReading = _processor->ExtractExperiencePointsAsync(first);
+  QCoro::Task<std::optional<qint32>> secondReading =
+      _processor->ExtractExperiencePointsAsync(second);
+  EXPECT_EQ(test::WaitFor(std::move(secondReading)), 89);
+  EXPECT_EQ(test::WaitFor(std::move(firstReading)), 1234567);
+}
+
 }  // namespace
