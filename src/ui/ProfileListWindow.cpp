@@ -251,15 +251,21 @@ void ProfileListWindow::ProfileListBox_KeyUp(int key) {
   }
 }
 
-void ProfileListWindow::StartGameClient() {
+bool ProfileListWindow::PassChecks(std::initializer_list<void (*)()> checks) {
   try {
-    GameClientValidator::ValidateClientExistence();
-    GameClientValidator::ValidateClientVersion();
-    GameClientValidator::ValidateClientNotRunning();
+    for (const auto check : checks) check();
   } catch (const ValidationException& failedCheck) {
     ErrorMessageBox::Show(this, failedCheck.Message());
-    return;
+    return false;
   }
+  return true;
+}
+
+void ProfileListWindow::StartGameClient() {
+  if (!PassChecks({GameClientValidator::ValidateClientExistence,
+                   GameClientValidator::ValidateClientVersion,
+                   GameClientValidator::ValidateClientNotRunning}))
+    return;
   App::SetGameClient(std::make_unique<GameClient>(SelectedProfile()));
   GameClient* gameClient = App::GameClient();
   // Subscribed before the start, so that an exit at any later moment ends the launcher.
@@ -285,14 +291,11 @@ void ProfileListWindow::GameClient_Exit(Client*) {
 }
 
 void ProfileListWindow::StartCamPlayer() {
-  try {
-    GameClientValidator::ValidateCamPlayerExistence();
-    GameClientValidator::ValidateClientVersion();
-    GameClientValidator::ValidateClientNotRunning();
-  } catch (const ValidationException& failedCheck) {
-    ErrorMessageBox::Show(this, failedCheck.Message());
+  // The game client's version and that no game client runs are checked for the cam player too.
+  if (!PassChecks({GameClientValidator::ValidateCamPlayerExistence,
+                   GameClientValidator::ValidateClientVersion,
+                   GameClientValidator::ValidateClientNotRunning}))
     return;
-  }
   App::SetCamPlayer(std::make_unique<CamPlayer>());
   App::CamPlayer()->Start();
   std::this_thread::sleep_for(std::chrono::seconds(1));

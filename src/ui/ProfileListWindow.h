@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QWidget>
+#include <initializer_list>
 #include <memory>
 
 #include "profiles/ProfileManager.h"
@@ -73,6 +74,8 @@ class ProfileListWindow : public QWidget {
   void RenameProfileMenuItem_Click();
   void RemoveProfileMenuItem_Click();
 
+  // Runs the checks before a start in order; the first that fails is shown and stops the start.
+  bool PassChecks(std::initializer_list<void (*)()> checks);
   void StartGameClient();
   void StartCamPlayer();
   void ShowAddProfileWindow();
