@@ -2,7 +2,7 @@
 // launcher would run it: CPU time per second of wall time, the longest stall of the UI thread and
 // the growth of resident memory. Not a Google Benchmark: the figures are whole-minute averages.
 //
-//   overlay_load [--seconds N] [--other-foreground] [--screenshot FILE] [--client-size WxH]
+//   OverlayLoadBench [--seconds N] [--other-foreground] [--screenshot FILE] [--client-size WxH]
 //
 // With --other-foreground another window (the stand-in cam player) holds the foreground, so the
 // overlay is minimised and no reading is taken. Run under scripts/with-display.

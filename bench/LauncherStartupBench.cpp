@@ -1,7 +1,7 @@
 // How fast the launcher is ready for the player, and how much memory it takes: the time from
 // starting QuorvaneLauncher in a client folder to its profile list window being mapped on the X
 // display, and the launcher's peak resident memory (VmHWM) once the window is up and after it has
-// idled for two seconds. Run it on a display: scripts/with-display build/launcher_startup
+// idled for two seconds. Run it on a display: scripts/with-display build/LauncherStartupBench
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
