@@ -48,5 +48,8 @@ QUORVANE_EXCEPTION_TYPE(ApplicationException, Exception);
 // A file or folder operation failed.
 QUORVANE_EXCEPTION_TYPE(IOException, Exception);
 QUORVANE_EXCEPTION_TYPE(FileNotFoundException, IOException);
+// Something other than a regular file stands where one is read or written (a FIFO, a device, a
+// socket, or a symbolic link where none is followed); it was left alone.
+QUORVANE_EXCEPTION_TYPE(NotARegularFileException, IOException);
 // The process lacks the right to a file system object.
 QUORVANE_EXCEPTION_TYPE(UnauthorizedAccessException, Exception);

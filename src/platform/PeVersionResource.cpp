@@ -1,22 +1,28 @@
 #include "platform/PeVersionResource.h"
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace platform {
 
 namespace {
 
-// Little-endian reads that answer nothing instead of reading outside the bytes. Offsets are
-// 64 bits wide, so that adding two 32-bit fields of the file cannot overflow.
+// Little-endian reads of the source that answer nothing outside its bytes. The source is read in
+// aligned blocks, a few of them kept, so that the walk over headers and tables costs a handful of
+// small reads and never more memory than those blocks. Offsets are 64 bits wide, so that adding
+// two 32-bit fields of the file cannot overflow.
 class Bytes {
  public:
-  explicit Bytes(QByteArrayView data) : _data(data) {}
+  explicit Bytes(const ByteSource& source)
+      : _source(source), _size(source.Size()), _buffer(CachedBlocks * BlockSize) {}
 
-  quint64 Size() const { return static_cast<quint64>(_data.size()); }
+  quint64 Size() const { return _size; }
 
   std::optional<quint16> U16(quint64 offset) const {
-    if (offset > Size() || Size() - offset < 2) return std::nullopt;
-    return static_cast<quint16>(Byte(offset) | Byte(offset + 1) << 8);
+    const auto low = Byte(offset), high = Byte(offset + 1);
+    if (!low || !high) return std::nullopt;
+    return static_cast<quint16>(*low | *high << 8);
   }
 
   std::optional<quint32> U32(quint64 offset) const {
@@ -25,14 +31,60 @@ class Bytes {
     return static_cast<quint32>(*low) | static_cast<quint32>(*high) << 16;
   }
 
-  bool Has(quint64 offset, quint64 length) const {
-    return offset <= Size() && Size() - offset >= length;
+ private:
+  static constexpr quint64 BlockSize = 4096;
+  static constexpr std::size_t CachedBlocks = 4;
+  static constexpr quint64 NoBlock = ~quint64{0};
+
+  struct Slot {
+    quint64 Block = NoBlock;
+    qsizetype Length = 0;
+    quint64 LastUse = 0;
+  };
+
+  std::optional<quint32> Byte(quint64 offset) const {
+    if (offset >= _size) return std::nullopt;
+    const std::size_t slot = SlotOf(offset / BlockSize);
+    const quint64 inBlock = offset % BlockSize;
+    // A file that shrank after its size was taken ends early.
+    if (inBlock >= static_cast<quint64>(_slots[slot].Length)) return std::nullopt;
+    return static_cast<quint8>(_buffer[slot * BlockSize + inBlock]);
   }
 
- private:
-  quint32 Byte(quint64 offset) const { return static_cast<quint8>(_data[offset]); }
+  // The slot holding the block, read into the least recently used slot when none holds it.
+  std::size_t SlotOf(quint64 block) const {
+    ++_clock;
+    if (_slots[_lastSlot].Block == block) {
+      _slots[_lastSlot].LastUse = _clock;
+      return _lastSlot;
+    }
+    std::size_t chosen = 0;
+    for (std::size_t i = 0; i < CachedBlocks; ++i) {
+      if (_slots[i].Block == block) {
+        chosen = i;
+        break;
+      }
+      if (_slots[i].LastUse < _slots[chosen].LastUse) chosen = i;
+    }
+    Slot& slot = _slots[chosen];
+    if (slot.Block != block) {
+      const quint64 begin = block * BlockSize;
+      slot.Block = NoBlock;  // stays empty if the read throws
+      slot.Length = _source.ReadAt(begin, _buffer.data() + chosen * BlockSize,
+                                   static_cast<qsizetype>(std::min(BlockSize, _size - begin)));
+      slot.Block = block;
+    }
+    slot.LastUse = _clock;
+    _lastSlot = chosen;
+    return chosen;
+  }
 
-  QByteArrayView _data;
+  const ByteSource& _source;
+  const quint64 _size;
+  mutable std::vector<char> _buffer;
+  mutable std::array<Slot, CachedBlocks> _slots{};
+  mutable std::size_t _lastSlot = 0;
+  mutable quint64 _clock = 0;
 };
 
 // Where a stretch of the image lies in the file: from Begin up to the end of the file-backed part
@@ -191,7 +243,7 @@ struct VersionNode {
   quint64 ValueBegin;
   quint64 ValueEnd;
   quint64 ChildrenBegin;
-  bool ValueIsEmpty;
+  quint16 ValueLength;
 };
 
 class VersionResource {
@@ -212,8 +264,7 @@ class VersionResource {
 
     const auto productVersion = Child(*table, QStringLiteral("ProductVersion"));
     if (!productVersion) return std::nullopt;
-    if (productVersion->ValueIsEmpty) return QString();
-    return Text(productVersion->ValueBegin, productVersion->ValueEnd);
+    return StringValue(*productVersion);
   }
 
  private:
@@ -232,7 +283,7 @@ class VersionResource {
     if (!length || !valueLength || !type || *length < HeaderSize) return std::nullopt;
     if (*length > parentEnd - begin) return std::nullopt;
 
-    VersionNode node{begin, begin + *length, {}, 0, 0, 0, *valueLength == 0};
+    VersionNode node{begin, begin + *length, {}, 0, 0, 0, *valueLength};
     quint64 at = begin + HeaderSize;
     for (;; at += 2) {
       const auto unit = at + 2 <= node.End ? _file.U16(at) : std::nullopt;
@@ -274,6 +325,12 @@ class VersionResource {
         .arg(*codePage, 4, 16, QLatin1Char('0'));
   }
 
+  // The value of a string table's entry is text whatever its type says: resource compilers that
+  // mark it binary still count its length in UTF-16 units, or else in bytes, which is longer.
+  QString StringValue(const VersionNode& entry) const {
+    return Text(entry.ValueBegin, std::min(entry.ValueBegin + entry.ValueLength * 2ull, entry.End));
+  }
+
   // UTF-16 text, cut at the first NUL.
   QString Text(quint64 begin, quint64 end) const {
     QString text;
@@ -291,11 +348,18 @@ class VersionResource {
 
 }  // namespace
 
-std::optional<QString> ReadPeProductVersion(QByteArrayView image) {
+qsizetype MemoryByteSource::ReadAt(quint64 offset, char* buffer, qsizetype length) const {
+  if (offset >= Size()) return 0;
+  const qsizetype available = std::min(length, static_cast<qsizetype>(Size() - offset));
+  std::copy_n(_bytes.data() + offset, available, buffer);
+  return available;
+}
+
+std::optional<QString> ReadPeProductVersion(const ByteSource& source) {
   constexpr quint16 VersionResourceType = 16;  // RT_VERSION
   constexpr quint16 VersionResourceId = 1;     // VS_VERSION_INFO
 
-  const Bytes file(image);
+  const Bytes file(source);
   const auto pe = PeImage::Parse(file);
   if (!pe || pe->ResourceRva() == 0) return std::nullopt;
   const auto directory = pe->Map(pe->ResourceRva(), file);
