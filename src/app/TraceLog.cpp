@@ -1,8 +1,9 @@
 #include "app/TraceLog.h"
 
-#include <QFile>
+#include <cstdio>
 
 #include "platform/Exception.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -13,22 +14,24 @@ const QByteArray EntryPrefix = QByteArrayLiteral("QuorvaneLauncher Error: 0 : ")
 
 TraceLog::TraceLog(QString fileName) : _fileName(std::move(fileName)) {}
 
-void TraceLog::Clear() const {
-  QFile file(_fileName);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    const QString message =
-        QStringLiteral("Cannot empty the log file '%1': %2").arg(_fileName, file.errorString());
-    if (file.error() == QFileDevice::PermissionsError) throw UnauthorizedAccessException(message);
-    throw IOException(message);
+void TraceLog::Clear() {
+  try {
+    platform::File::CreateEmpty(_fileName);
+  } catch (const NotARegularFileException& error) {
+    // Emptying would empty a link's target, and writing would wait for a FIFO's reader or feed a
+    // device: the launcher runs on without its log.
+    _off = true;
+    const QByteArray line = QStringLiteral("QuorvaneLauncher: %1; nothing is logged.\n")
+                                .arg(error.Message())
+                                .toLocal8Bit();
+    std::fputs(line.constData(), stderr);
   }
 }
 
 void TraceLog::WriteError(const QString& text) const noexcept {
+  if (_off) return;
   try {
-    QFile file(_fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-    file.write(FormatErrorEntry(text));
-    file.flush();
+    platform::File::AppendAllBytes(_fileName, FormatErrorEntry(text));
   } catch (...) {
     // Logging must never take down the path that wanted to log.
   }

@@ -12,8 +12,10 @@ class TraceLog {
   explicit TraceLog(QString fileName = QString::fromLatin1(FileName));
 
   // Creates the file empty or cuts an existing one to nothing; throws IOException or
-  // UnauthorizedAccessException when that fails.
-  void Clear() const;
+  // UnauthorizedAccessException when that fails. Something other than a regular file in its place
+  // (a symbolic link, FIFO, device or socket) is left alone: a line on standard error says so, and
+  // nothing is logged from then on.
+  void Clear();
 
   // Appends one error entry. A failed write is not reported: the caller's path goes on.
   void WriteError(const QString& text) const noexcept;
@@ -23,4 +25,5 @@ class TraceLog {
 
  private:
   QString _fileName;
+  bool _off = false;
 };

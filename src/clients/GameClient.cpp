@@ -38,6 +38,10 @@ GameClient::GameClient(std::unique_ptr<const ImageProcessor> imageProcessor,
 GameClient::~GameClient() = default;
 
 void GameClient::Start() {
+  // What a launcher killed in the middle of a copy left beside these files goes before they are
+  // written again; no other launcher runs to be writing them.
+  for (const QString& path : {ConfigFullPath(), ConfigBackupFullPath(), ProfileConfigFullPath()})
+    File::RemoveTemporaryLeftovers(path);
   EnsureConfigBackup();
   SetConfig();
   Client::Start();

@@ -1,19 +1,34 @@
 #include "overlay/Settings.h"
 
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <memory>
 
 #include "platform/Exception.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
 constexpr auto TimerInputKey = "TimerInput";
 
+// The file of QSettings' per-user store, named here so that it can be looked at before QSettings
+// reads it; the store's system-wide and organisation-wide fallbacks are of no use to one setting.
+QString StorePath(const std::optional<QString>& filePath) {
+  if (filePath) return *filePath;
+  return QStringLiteral("%1/%2/%3.conf")
+      .arg(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+           QString::fromLatin1(Settings::Organization),
+           QString::fromLatin1(Settings::Application));
+}
+
+// QSettings reads the file as it opens it, also to save: a FIFO there would hold the calling
+// thread until a writer came, and a device would be read without end. Only a missing or a
+// regular file is opened.
 std::unique_ptr<QSettings> OpenStore(const std::optional<QString>& filePath) {
-  if (filePath) return std::make_unique<QSettings>(*filePath, QSettings::IniFormat);
-  return std::make_unique<QSettings>(QSettings::UserScope,
-                                     QString::fromLatin1(Settings::Organization),
-                                     QString::fromLatin1(Settings::Application));
+  const QString path = StorePath(filePath);
+  if (QFileInfo::exists(path) && !platform::File::Exists(path)) return nullptr;
+  return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
 }  // namespace
@@ -40,18 +55,22 @@ void Settings::Save() {
   QMutexLocker lock(&_mutex);
   LoadOnce();
   const auto store = OpenStore(_filePath);
-  store->setValue(QString::fromLatin1(TimerInputKey), *_timerInput);
-  store->sync();
-  if (store->status() != QSettings::NoError) {
-    throw IOException(QStringLiteral("Could not save the settings to %1.").arg(store->fileName()));
+  if (store) {
+    store->setValue(QString::fromLatin1(TimerInputKey), *_timerInput);
+    store->sync();
+  }
+  if (!store || store->status() != QSettings::NoError) {
+    throw IOException(
+        QStringLiteral("Could not save the settings to %1.").arg(StorePath(_filePath)));
   }
 }
 
 void Settings::LoadOnce() const {
   if (_timerInput) return;
   // An unreadable or malformed store reads as empty, so the defaults apply.
+  const QString defaultValue = QString::fromLatin1(DefaultTimerInput);
   const auto store = OpenStore(_filePath);
   _timerInput =
-      store->value(QString::fromLatin1(TimerInputKey), QString::fromLatin1(DefaultTimerInput))
-          .toString();
+      store ? store->value(QString::fromLatin1(TimerInputKey), defaultValue).toString()
+            : defaultValue;
 }

@@ -6,7 +6,9 @@
 
 // The launcher's one per-user setting, the countdown's last started input, kept in QSettings'
 // per-user store (~/.config/Quorvane/QuorvaneLauncher.conf on Linux). Values are read from the
-// store on first use and written by Save. Safe to use from several threads.
+// store on first use and written by Save. Safe to use from several threads. Something other than
+// a regular file in the store's place (a FIFO, a device, a folder) is never opened: it reads as the
+// defaults and fails a save, so neither waits on it.
 //
 // The overlay reads TimerInput() to fill the countdown box and on every reset, and on every start
 // calls SetTimerInput(text) and then Save().

@@ -38,6 +38,9 @@ void ProfileManager::CreateProfilesDirectory() const {
 }
 
 void ProfileManager::LoadProfiles() {
+  // Loaded once, at start-up, after the check that no other launcher runs: what an interrupted
+  // save of the list left beside it can go.
+  platform::File::RemoveTemporaryLeftovers(ProfilesFileFullPath());
   if (!platform::File::Exists(ProfilesFileFullPath())) SaveProfiles();
   const auto data = ProfilesXmlReader::Read(platform::File::ReadAllBytes(ProfilesFileFullPath()));
   Profiles.Clear();

@@ -24,7 +24,7 @@ TEST(TraceLogTest, EntriesAreAppendedInOrderAfterTheFileWasEmptied) {
   QTemporaryDir dir;
   const QString path = dir.filePath("quorvane-launcher.log");
   test::WriteBytes(path, "left over from the last run\n");
-  const TraceLog log(path);
+  TraceLog log(path);
 
   log.Clear();
   EXPECT_EQ(test::ReadBytes(path), "");
@@ -39,7 +39,7 @@ TEST(TraceLogTest, ARelativeNameLandsInTheCurrentWorkingFolder) {
   QTemporaryDir dir;
   const QString previous = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(dir.path()));
-  const TraceLog log;
+  TraceLog log;
   log.Clear();
   log.WriteError(QStringLiteral("entry"));
   QDir::setCurrent(previous);
@@ -49,7 +49,7 @@ TEST(TraceLogTest, ARelativeNameLandsInTheCurrentWorkingFolder) {
 
 TEST(TraceLogTest, AFileThatCannotBeEmptiedThrowsAndAFailedWriteIsSilent) {
   QTemporaryDir dir;
-  const TraceLog log(dir.filePath("missing-folder/quorvane-launcher.log"));
+  TraceLog log(dir.filePath("missing-folder/quorvane-launcher.log"));
   EXPECT_THROW(log.Clear(), IOException);
   EXPECT_NO_THROW(log.WriteError(QStringLiteral("lost")));
 }
