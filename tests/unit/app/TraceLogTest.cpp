@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "app/ErrorDescription.h"
 #include "app/TraceLog.h"
@@ -53,6 +56,52 @@ TEST(TraceLogTest, AFileThatCannotBeEmptiedThrowsAndAFailedWriteIsSilent) {
   EXPECT_THROW(log.Clear(), IOException);
   EXPECT_NO_THROW(log.WriteError(QStringLiteral("lost")));
 }
+
+// Something other than a regular file as the log: left as it is, a line on standard error, and
+// no entry written anywhere.
+struct OddLogCase {
+  const char* name;
+  std::function<void(const QString& path)> arrange;
+};
+
+void PrintTo(const OddLogCase& c, std::ostream* os) { *os << c.name; }
+
+class OddLogTest : public testing::TestWithParam<OddLogCase> {};
+
+TEST_P(OddLogTest, IsLeftAloneAndSaidOnStandardError) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("quorvane-launcher.log");
+  GetParam().arrange(path);
+  const QFileInfo before(path);
+  TraceLog log(path);
+
+  testing::internal::CaptureStderr();
+  EXPECT_NO_THROW(log.Clear());
+  log.WriteError(QStringLiteral("lost"));
+  const std::string said = testing::internal::GetCapturedStderr();
+
+  EXPECT_NE(said.find("quorvane-launcher.log': not a regular file; nothing is logged."),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(QFileInfo(path).isSymLink(), before.isSymLink());
+  if (QFile::exists(path + ".target")) {
+    EXPECT_EQ(test::ReadBytes(path + ".target"), "someone's notes\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OddLogTest,
+    testing::Values(OddLogCase{"Fifo", [](const QString& path) { test::MakeFifo(path); }},
+                    OddLogCase{"LinkToAFile",
+                               [](const QString& path) {
+                                 test::WriteBytes(path + ".target", "someone's notes\n");
+                                 QFile::link(path + ".target", path);
+                               }},
+                    OddLogCase{"Device",
+                               [](const QString& path) {
+                                 QFile::link(QStringLiteral("/dev/null"), path);
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ErrorDescriptionTest, NamesTypeMessageAndStackOfOurErrors) {
   const QString text =

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/Exception.h"
@@ -50,6 +51,25 @@ TEST_F(SettingsTest, AStoreThatCannotBeWrittenFailsTheSave) {
   settings.SetTimerInput(QStringLiteral("00:00:10"));
   EXPECT_THROW(settings.Save(), IOException);
 }
+
+// Something other than a file as the store is never opened: a FIFO would hold the reading thread
+// until a writer came.
+class OddStoreTest : public SettingsTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(OddStoreTest, ReadsAsTheDefaultAndFailsTheSaveWithoutWaiting) {
+  if (GetParam() == std::string("Fifo"))
+    test::MakeFifo(path);
+  else
+    QDir().mkpath(path);
+  Settings settings(path);
+  EXPECT_EQ(settings.TimerInput(), QStringLiteral("00:00:00"));
+  settings.SetTimerInput(QStringLiteral("00:00:10"));
+  EXPECT_THROW(settings.Save(), IOException);
+  EXPECT_FALSE(QFileInfo(path).isFile()) << "the store was replaced";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OddStoreTest, testing::Values("Fifo", "Folder"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(DefaultSettingsTest, LiveInTheUsersConfigurationFolder) {
   QTemporaryDir config;

@@ -6,6 +6,7 @@
 #include "platform/PeVersionResource.h"
 #include "platform/ProductVersion.h"
 #include "support/Files.h"
+#include "support/PeImages.h"
 
 namespace {
 
@@ -91,3 +92,39 @@ INSTANTIATE_TEST_SUITE_P(Lengths, BrokenNodeLengthTest,
                                          4,        // shorter than a node's header
                                          0xFFFF),  // reaching past its table
                          [](const auto& info) { return "Length" + std::to_string(info.param); });
+
+// Resource compilers other than windres mark a string entry as binary (wType 0), and some then
+// count its length in bytes: the entry still holds its text.
+struct StringEntryCase {
+  const char* name;
+  quint16 type;
+  quint16 valueLength;
+};
+
+void PrintTo(const StringEntryCase& c, std::ostream* os) { *os << c.name; }
+
+class StringEntryHeaderTest : public testing::TestWithParam<StringEntryCase> {};
+
+TEST_P(StringEntryHeaderTest, ReadsTheTextTheEntryHolds) {
+  const QByteArray image =
+      test::WithStringEntryHeader(test::PeFixture(QStringLiteral("product-1.0.exe")),
+                                  QStringLiteral("ProductVersion"), GetParam().type,
+                                  GetParam().valueLength);
+  EXPECT_EQ(platform::ReadPeProductVersion(image), QStringLiteral("1.0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, StringEntryHeaderTest,
+                         testing::Values(StringEntryCase{"TextInCharacters", 1, 4},
+                                         StringEntryCase{"BinaryInCharacters", 0, 4},
+                                         StringEntryCase{"BinaryInBytes", 0, 8}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Resources at the end of a 2 GiB client: only the blocks that lead to them are read.
+TEST(ProductVersionTest, ReadsOnlyAFewBlocksOfALargeExecutable) {
+  for (const char* fixture : {"product-1.0.exe", "product-1.0-pe32.exe"}) {
+    const test::LargeExecutable executable(test::PeFixture(QString::fromLatin1(fixture)),
+                                           quint64{2} << 30);
+    EXPECT_EQ(platform::ReadPeProductVersion(executable), QStringLiteral("1.0")) << fixture;
+    EXPECT_LE(executable.BytesRead(), 16u * 1024) << fixture;
+  }
+}
