@@ -18,9 +18,7 @@ class ClientStartTest : public LauncherFixture {
   // Starts the one profile from the list window, as a player clicks it.
   QProcess& StartProfile(const QProcessEnvironment& environment = {}) {
     QProcess& launcher = StartLauncher({}, environment);
-    const DesktopWindow list = WaitForListWindow();
-    list.Click(FirstRow);
-    list.Click(StartClientButton);
+    StartFirstProfile();
     return launcher;
   }
 };

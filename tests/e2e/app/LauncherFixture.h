@@ -58,6 +58,13 @@ class LauncherFixture : public testing::Test {
     return environment;
   }
 
+  // Starts the first profile of the list window, as a player clicks it.
+  static void StartFirstProfile() {
+    const DesktopWindow list = WaitForListWindow();
+    list.Click(FirstRow);
+    list.Click(StartClientButton);
+  }
+
   // Waits for the launcher's message box, checks what it says and presses its OK button.
   void AnswerMessageBox(const QString& text, QMessageBox::Icon icon = QMessageBox::Critical) {
     const auto box = DesktopWindow::WaitFor(Launcher, QString::fromLatin1(MessageBoxView::Caption));
