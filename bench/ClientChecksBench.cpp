@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 
 #include "platform/PeVersionResource.h"
-#include "platform/ProductVersion.h"
 #include "platform/Processes.h"
+#include "platform/ProductVersion.h"
 #include "support/Files.h"
 #include "support/PeImages.h"
 
@@ -32,7 +32,8 @@ double StatusKiB(const char* field) {
   QFile status(QStringLiteral("/proc/self/status"));
   if (!status.open(QIODevice::ReadOnly)) return -1;
   for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith(field)) return line.mid(qstrlen(field) + 1).trimmed().split(' ')[0].toDouble();
+    if (line.startsWith(field))
+      return line.mid(qstrlen(field) + 1).trimmed().split(' ')[0].toDouble();
   return -1;
 }
 

@@ -18,8 +18,7 @@ QString StorePath(const std::optional<QString>& filePath) {
   if (filePath) return *filePath;
   return QStringLiteral("%1/%2/%3.conf")
       .arg(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
-           QString::fromLatin1(Settings::Organization),
-           QString::fromLatin1(Settings::Application));
+           QString::fromLatin1(Settings::Organization), QString::fromLatin1(Settings::Application));
 }
 
 // QSettings reads the file as it opens it, also to save: a FIFO there would hold the calling
@@ -70,7 +69,6 @@ void Settings::LoadOnce() const {
   // An unreadable or malformed store reads as empty, so the defaults apply.
   const QString defaultValue = QString::fromLatin1(DefaultTimerInput);
   const auto store = OpenStore(_filePath);
-  _timerInput =
-      store ? store->value(QString::fromLatin1(TimerInputKey), defaultValue).toString()
-            : defaultValue;
+  _timerInput = store ? store->value(QString::fromLatin1(TimerInputKey), defaultValue).toString()
+                      : defaultValue;
 }

@@ -110,9 +110,8 @@ bool IsTemporaryNameOf(const QString& candidate, const QString& name) {
       candidate[name.size()] != QLatin1Char('.'))
     return false;
   const QStringView placeholder = QStringView(candidate).last(PlaceholderLength);
-  return std::all_of(placeholder.begin(), placeholder.end(), [](QChar c) {
-    return c.unicode() < 0x80 && (c.isLetter() || c.isDigit());
-  });
+  return std::all_of(placeholder.begin(), placeholder.end(),
+                     [](QChar c) { return c.unicode() < 0x80 && (c.isLetter() || c.isDigit()); });
 }
 
 }  // namespace
@@ -155,7 +154,8 @@ void File::AppendAllBytes(const QString& path, QByteArrayView bytes) {
     const ssize_t result =
         ::write(descriptor, bytes.data() + written, static_cast<size_t>(bytes.size() - written));
     if (result < 0 && errno == EINTR) continue;
-    if (result <= 0) CloseAndThrow(descriptor, result < 0 ? errno : EIO, QStringLiteral("Cannot write"), path);
+    if (result <= 0)
+      CloseAndThrow(descriptor, result < 0 ? errno : EIO, QStringLiteral("Cannot write"), path);
     written += result;
   }
   ::close(descriptor);
@@ -218,8 +218,8 @@ QByteArray ReadableFile::ReadAll() const {
   for (;;) {
     // Sized to the file as opened, plus room to see the end of a file that has grown since.
     bytes.resize(std::max(filled + Chunk, static_cast<qsizetype>(_size) + 1));
-    const qsizetype read = ReadAt(static_cast<quint64>(filled), bytes.data() + filled,
-                                  bytes.size() - filled);
+    const qsizetype read =
+        ReadAt(static_cast<quint64>(filled), bytes.data() + filled, bytes.size() - filled);
     filled += read;
     if (filled < bytes.size()) break;
   }

@@ -138,9 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, OddClientExecutableTest,
 TEST_F(FileStatesTest, ALargeClientWithItsVersionMarkedBinaryPassesTheVersionCheck) {
   const QString client = _folder.FilePath(ClientProgram);
   ASSERT_TRUE(QFile::remove(client));
-  const QByteArray binaryTyped =
-      test::WithStringEntryHeader(test::PeFixture(QStringLiteral("product-1.0.exe")),
-                                  QStringLiteral("ProductVersion"), 0, 4);
+  const QByteArray binaryTyped = test::WithStringEntryHeader(
+      test::PeFixture(QStringLiteral("product-1.0.exe")), QStringLiteral("ProductVersion"), 0, 4);
   test::LargeExecutable(binaryTyped, quint64{100} << 20).WriteTo(client);
 
   QProcess& launcher = StartLauncher();
@@ -204,10 +203,9 @@ TEST_F(FileStatesTest, AWritePastTheFileSizeLimitFailsTheStartInsteadOfKillingTh
 // --- leftovers of a killed launcher ----------------------------------------------------------
 
 TEST_F(FileStatesTest, TemporaryCopiesThatAKilledLauncherLeftAreRemoved) {
-  const QStringList leftovers{QStringLiteral("profiles/profiles.xml.Ab12Cd"),
-                              QStringLiteral("profiles/3.cfg.Qw3rTy"),
-                              ClientConfig + QStringLiteral(".Zx98Yu"),
-                              ClientConfig + QStringLiteral(".bak.Mn45Op")};
+  const QStringList leftovers{
+      QStringLiteral("profiles/profiles.xml.Ab12Cd"), QStringLiteral("profiles/3.cfg.Qw3rTy"),
+      ClientConfig + QStringLiteral(".Zx98Yu"), ClientConfig + QStringLiteral(".bak.Mn45Op")};
   for (const QString& leftover : leftovers)
     _folder.Write(leftover, _folder.Read(QStringLiteral("profiles/profiles.xml")));
   const QString notOurs = QStringLiteral("game/DravikOssel.log.Ab12Cd");
@@ -217,7 +215,8 @@ TEST_F(FileStatesTest, TemporaryCopiesThatAKilledLauncherLeftAreRemoved) {
   StartFirstProfile();
   EXPECT_TRUE(DesktopWindow::WaitFor(Launcher, OverlayTitle));
   EXPECT_EQ(ExitCodeOf(launcher), 0);
-  for (const QString& leftover : leftovers) EXPECT_FALSE(_folder.Exists(leftover)) << leftover.toStdString();
+  for (const QString& leftover : leftovers)
+    EXPECT_FALSE(_folder.Exists(leftover)) << leftover.toStdString();
   EXPECT_TRUE(_folder.Exists(notOurs));
 }
 

@@ -105,19 +105,19 @@ INSTANTIATE_TEST_SUITE_P(
             ReadCase{"DeviceWithoutEnd",
                      [](const QString& path) { QFile::link(QStringLiteral("/dev/zero"), path); },
                      "NotARegularFileException"}),
-        testing::Values(
-            ReadOperation{"ReadAllBytes",
-                          [](const QString& path, const QTemporaryDir&) {
-                            File::ReadAllBytes(path);
-                          }},
-            ReadOperation{"ProductVersion",
-                          [](const QString& path, const QTemporaryDir&) {
-                            platform::ProductVersion(path);
-                          }},
-            ReadOperation{"CopyFrom",
-                          [](const QString& path, const QTemporaryDir& dir) {
-                            File::Copy(path, dir.filePath(QStringLiteral("copy")), true);
-                          }})),
+        testing::Values(ReadOperation{"ReadAllBytes",
+                                      [](const QString& path, const QTemporaryDir&) {
+                                        File::ReadAllBytes(path);
+                                      }},
+                        ReadOperation{"ProductVersion",
+                                      [](const QString& path, const QTemporaryDir&) {
+                                        platform::ProductVersion(path);
+                                      }},
+                        ReadOperation{"CopyFrom",
+                                      [](const QString& path, const QTemporaryDir& dir) {
+                                        File::Copy(path, dir.filePath(QStringLiteral("copy")),
+                                                   true);
+                                      }})),
     [](const auto& info) {
       return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
@@ -153,46 +153,45 @@ TEST_P(AppendTest, WritesOnlyIntoARegularFileInPlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AppendTest,
-    testing::Values(
-        AppendCase{"File",
-                   [](const QString& path, auto&) {
-                     test::WriteBytes(path, "last run\n");
-                     return QByteArray("entry\n");
-                   },
-                   "done"},
-        AppendCase{"Missing", [](const QString&, auto&) { return QByteArray("entry\n"); },
-                   "done"},
-        AppendCase{"LinkToAFile",
-                   [](const QString& path, auto&) {
-                     test::WriteBytes(path + ".target", "someone's notes\n");
-                     QFile::link(path + ".target", path);
-                     return QByteArray("someone's notes\n");
-                   },
-                   "NotARegularFileException"},
-        AppendCase{"FifoWithoutReader",
-                   [](const QString& path, auto&) {
-                     test::MakeFifo(path);
-                     return QByteArray();
-                   },
-                   "NotARegularFileException"},
-        AppendCase{"FifoWithReader",
-                   [](const QString& path, auto& fifo) {
-                     fifo = std::make_unique<ReadFifo>(path);
-                     return QByteArray();
-                   },
-                   "NotARegularFileException"},
-        AppendCase{"Device",
-                   [](const QString& path, auto&) {
-                     QFile::link(QStringLiteral("/dev/null"), path);
-                     return QByteArray();
-                   },
-                   "NotARegularFileException"},
-        AppendCase{"Folder",
-                   [](const QString& path, auto&) {
-                     QDir().mkpath(path);
-                     return QByteArray();
-                   },
-                   "IOException"}),
+    testing::Values(AppendCase{"File",
+                               [](const QString& path, auto&) {
+                                 test::WriteBytes(path, "last run\n");
+                                 return QByteArray("entry\n");
+                               },
+                               "done"},
+                    AppendCase{"Missing",
+                               [](const QString&, auto&) { return QByteArray("entry\n"); }, "done"},
+                    AppendCase{"LinkToAFile",
+                               [](const QString& path, auto&) {
+                                 test::WriteBytes(path + ".target", "someone's notes\n");
+                                 QFile::link(path + ".target", path);
+                                 return QByteArray("someone's notes\n");
+                               },
+                               "NotARegularFileException"},
+                    AppendCase{"FifoWithoutReader",
+                               [](const QString& path, auto&) {
+                                 test::MakeFifo(path);
+                                 return QByteArray();
+                               },
+                               "NotARegularFileException"},
+                    AppendCase{"FifoWithReader",
+                               [](const QString& path, auto& fifo) {
+                                 fifo = std::make_unique<ReadFifo>(path);
+                                 return QByteArray();
+                               },
+                               "NotARegularFileException"},
+                    AppendCase{"Device",
+                               [](const QString& path, auto&) {
+                                 QFile::link(QStringLiteral("/dev/null"), path);
+                                 return QByteArray();
+                               },
+                               "NotARegularFileException"},
+                    AppendCase{"Folder",
+                               [](const QString& path, auto&) {
+                                 QDir().mkpath(path);
+                                 return QByteArray();
+                               },
+                               "IOException"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- copies keep their permissions ---------------------------------------------------------------
@@ -217,8 +216,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, CopyPermissionsTest,
                          testing::Combine(testing::Values(0444u, 0600u, 0640u, 0755u),
                                           testing::Bool()),
                          [](const auto& info) {
-                           return "Mode0" + QString::number(std::get<0>(info.param), 8)
-                                                .toStdString() +
+                           return "Mode0" +
+                                  QString::number(std::get<0>(info.param), 8).toStdString() +
                                   (std::get<1>(info.param) ? "_OverAFile" : "_New");
                          });
 

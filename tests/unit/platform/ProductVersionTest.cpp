@@ -106,10 +106,9 @@ void PrintTo(const StringEntryCase& c, std::ostream* os) { *os << c.name; }
 class StringEntryHeaderTest : public testing::TestWithParam<StringEntryCase> {};
 
 TEST_P(StringEntryHeaderTest, ReadsTheTextTheEntryHolds) {
-  const QByteArray image =
-      test::WithStringEntryHeader(test::PeFixture(QStringLiteral("product-1.0.exe")),
-                                  QStringLiteral("ProductVersion"), GetParam().type,
-                                  GetParam().valueLength);
+  const QByteArray image = test::WithStringEntryHeader(
+      test::PeFixture(QStringLiteral("product-1.0.exe")), QStringLiteral("ProductVersion"),
+      GetParam().type, GetParam().valueLength);
   EXPECT_EQ(platform::ReadPeProductVersion(image), QStringLiteral("1.0"));
 }
 
