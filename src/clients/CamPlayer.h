@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 
 #include "clients/Client.h"
 
-// The cam player beside the game client. The launcher only starts it; it has no window of its
-// own here.
+// The cam player beside the game client. The launcher starts it and maximises its first window;
+// it keeps no window of it.
 class CamPlayer : public Client {
   Q_OBJECT
 
@@ -16,4 +17,11 @@ class CamPlayer : public Client {
   static QString ClientFullPath();
 
   CamPlayer();
+
+  // Looks for the started cam player's main window until the deadline and maximises it once it
+  // shows; returns by the deadline, blocking the calling thread, also when no window has shown.
+  void MaximiseFirstWindow(std::chrono::steady_clock::time_point deadline);
+
+ private:
+  static constexpr std::chrono::milliseconds WindowPollInterval{50};
 };

@@ -15,9 +15,9 @@ class ChildProcess;
 // folder without arguments and is never ended, waited for or released by the launcher, also when
 // the launcher ends first.
 //
-// On Windows the program's first window is asked to open maximised; X11 has no start setting of
-// that kind (a program's windows are its own), so none is passed and the program opens its
-// window as it chooses.
+// The program's first window opens maximised. X11 has no start setting of that kind (a program's
+// windows are its own), so the launcher asks the window manager to maximise the window once it
+// shows (GameClient::Start, CamPlayer::MaximiseFirstWindow).
 class Client : public QObject {
   Q_OBJECT
 

@@ -2,6 +2,7 @@
 
 #include "experience/ImageProcessor.h"
 #include "platform/ChildProcess.h"
+#include "platform/DesktopWindows.h"
 #include "platform/FileSystem.h"
 #include "platform/Processes.h"
 #include "profiles/Profile.h"
@@ -47,6 +48,8 @@ void GameClient::Start() {
   Client::Start();
   const WindowHandle window =
       WindowPoll::WaitForWindow([this] { return _process->MainWindowHandle(); }, _windowPollWait);
+  // Maximised before it comes to the foreground, as the start setting asks.
+  platform::MaximiseWindow(window, std::chrono::steady_clock::now() + MaximiseSettleTime);
   _window = std::make_unique<ClientWindow>(window);
 }
 

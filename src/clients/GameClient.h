@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -38,9 +39,9 @@ class GameClient : public Client {
   ~GameClient() override;
 
   // Backup, configuration swap, process start, then the window wait of WindowPoll. Returns once
-  // the window is found and brought to the foreground; throws ApplicationException "Client
-  // window not found" after the last wait, leaving the client running. A failed copy ends it
-  // before the process start, with the file error.
+  // the window is found, maximised and brought to the foreground; throws ApplicationException
+  // "Client window not found" after the last wait, leaving the client running. A failed copy ends
+  // it before the process start, with the file error.
   void Start() override;
 
   // Copies the profile's copy of the configuration, when it has one, over the client's.
@@ -58,6 +59,8 @@ class GameClient : public Client {
 
  private:
   static inline const QString ProcessName = QStringLiteral("DravikOssel");
+  // How long the start may wait for a window manager without EWMH to size the window.
+  static constexpr std::chrono::milliseconds MaximiseSettleTime{500};
 
   // The templates are converted before anything of the client is prepared.
   GameClient(std::unique_ptr<const ImageProcessor> imageProcessor, std::shared_ptr<Profile> profile,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <chrono>
 #include <optional>
 
 #include "platform/WindowHandle.h"
@@ -28,6 +29,13 @@ WindowHandle ActiveWindow();
 // The outer edges of the window, the window manager's frame and title bar included; nothing for
 // handle 0 or a window that no longer exists.
 std::optional<WindowEdges> WindowOuterEdges(WindowHandle window);
+
+// Asks the desktop to maximise the window: the window manager's maximised state where it offers
+// one (EWMH), else the window is sized to cover the screen, frame included. An EWMH window manager
+// acts in its own time; one without EWMH is watched until settledBy at the latest, blocking the
+// calling thread, to move its frame onto the screen's corner. False when the request could not be
+// made.
+bool MaximiseWindow(WindowHandle window, std::chrono::steady_clock::time_point settledBy);
 
 // The main window of a process: its first shown top-level window that is not a transient window
 // (a dialog of another window); 0 while it shows none.

@@ -1,5 +1,6 @@
 #include "platform/DesktopWindows.h"
 
+#include <thread>
 #include <vector>
 
 #include "platform/X11Connection_x11.h"
@@ -31,14 +32,38 @@ xcb_window_t EwmhActiveWindow(Connection& x) {
   return active != XCB_NONE && Exists(x, active) ? active : XCB_NONE;
 }
 
-// The top-level window (a child of the root) that holds the input focus, for a desktop without a
-// window manager, where the focus may rest on an inner window.
-xcb_window_t FocusedTopLevelWindow(Connection& x) {
-  Reply<xcb_get_input_focus_reply_t> focus{
-      xcb_get_input_focus_reply(x.Raw(), xcb_get_input_focus(x.Raw()), nullptr)};
-  if (!focus) return XCB_NONE;
-  xcb_window_t window = focus->focus;
-  while (window != XCB_NONE && window != XCB_INPUT_FOCUS_POINTER_ROOT && window != x.Root()) {
+// Where a window stands: its own area in root coordinates, inside its X border, and that border.
+struct Placement {
+  qint32 X;
+  qint32 Y;
+  qint32 Width;
+  qint32 Height;
+  qint32 Border;
+};
+
+std::optional<Placement> PlacementOf(Connection& x, xcb_window_t window) {
+  if (window == XCB_NONE) return std::nullopt;
+  const auto geometryCookie = xcb_get_geometry(x.Raw(), window);
+  const auto originCookie = xcb_translate_coordinates(x.Raw(), window, x.Root(), 0, 0);
+  Reply<xcb_get_geometry_reply_t> geometry{
+      xcb_get_geometry_reply(x.Raw(), geometryCookie, nullptr)};
+  Reply<xcb_translate_coordinates_reply_t> origin{
+      xcb_translate_coordinates_reply(x.Raw(), originCookie, nullptr)};
+  if (!geometry || !origin) return std::nullopt;
+  return Placement{origin->dst_x, origin->dst_y, geometry->width, geometry->height,
+                   geometry->border_width};
+}
+
+// The edges of the window with its X border.
+WindowEdges BorderEdges(const Placement& p) {
+  return WindowEdges{p.X - p.Border, p.Y - p.Border, p.X + p.Width + p.Border,
+                     p.Y + p.Height + p.Border};
+}
+
+// The child of the root that holds the window, or the window itself when it is one; none for a
+// window that is gone.
+xcb_window_t TopLevelAncestor(Connection& x, xcb_window_t window) {
+  while (window != XCB_NONE && window != x.Root()) {
     Reply<xcb_query_tree_reply_t> tree{
         xcb_query_tree_reply(x.Raw(), xcb_query_tree(x.Raw(), window), nullptr)};
     if (!tree) return XCB_NONE;
@@ -48,6 +73,68 @@ xcb_window_t FocusedTopLevelWindow(Connection& x) {
   return XCB_NONE;
 }
 
+// The client window that each child of the root stands for, as ICCCM finds it: the child itself
+// when it carries WM_STATE, else the first window under it, level by level, that does. A
+// reparenting window manager without EWMH (twm) leaves only its frames as the root's children;
+// without a window manager no window carries WM_STATE, and then each child stands for itself, as
+// do the window manager's own windows. All searches go down one level at a time, each level's
+// questions sent at once.
+std::vector<xcb_window_t> ClientWindows(Connection& x, const std::vector<xcb_window_t>& topLevels) {
+  std::vector<xcb_window_t> clients(topLevels.size(), XCB_NONE);
+  std::vector<std::vector<xcb_window_t>> levels;
+  levels.reserve(topLevels.size());
+  for (const xcb_window_t window : topLevels) levels.push_back({window});
+
+  for (bool searching = !topLevels.empty(); searching;) {
+    std::vector<std::vector<xcb_get_property_cookie_t>> states(levels.size());
+    for (std::size_t i = 0; i < levels.size(); ++i)
+      for (const xcb_window_t window : levels[i])
+        states[i].push_back(
+            xcb_get_property(x.Raw(), 0, window, x.WmStateAtom(), x.WmStateAtom(), 0, 0));
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+      for (std::size_t j = 0; j < states[i].size(); ++j) {
+        Reply<xcb_get_property_reply_t> state{
+            xcb_get_property_reply(x.Raw(), states[i][j], nullptr)};
+        if (clients[i] == XCB_NONE && state && state->type != XCB_NONE) clients[i] = levels[i][j];
+      }
+    }
+
+    std::vector<std::vector<xcb_query_tree_cookie_t>> trees(levels.size());
+    for (std::size_t i = 0; i < levels.size(); ++i)
+      if (clients[i] == XCB_NONE)
+        for (const xcb_window_t window : levels[i])
+          trees[i].push_back(xcb_query_tree(x.Raw(), window));
+    searching = false;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+      std::vector<xcb_window_t> next;
+      for (const xcb_query_tree_cookie_t cookie : trees[i]) {
+        Reply<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(x.Raw(), cookie, nullptr)};
+        if (!tree) continue;
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        next.insert(next.end(), children, children + xcb_query_tree_children_length(tree.get()));
+      }
+      searching = searching || !next.empty();
+      levels[i] = std::move(next);
+    }
+  }
+
+  for (std::size_t i = 0; i < clients.size(); ++i)
+    if (clients[i] == XCB_NONE) clients[i] = topLevels[i];
+  return clients;
+}
+
+// The client window holding the input focus, for a desktop without an EWMH window manager, where
+// the focus may rest on an inner window or on a frame.
+xcb_window_t FocusedClientWindow(Connection& x) {
+  Reply<xcb_get_input_focus_reply_t> focus{
+      xcb_get_input_focus_reply(x.Raw(), xcb_get_input_focus(x.Raw()), nullptr)};
+  if (!focus || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT) return XCB_NONE;
+  const xcb_window_t topLevel = TopLevelAncestor(x, focus->focus);
+  return topLevel == XCB_NONE ? XCB_NONE : ClientWindows(x, {topLevel}).front();
+}
+
+// The desktop's client windows: the EWMH window manager's client list in mapping order, else the
+// client window of each child of the root in stacking order.
 std::vector<xcb_window_t> TopLevelWindows(Connection& x) {
   if (x.HasWindowManager()) {
     xcb_ewmh_get_windows_reply_t clients;
@@ -62,7 +149,7 @@ std::vector<xcb_window_t> TopLevelWindows(Connection& x) {
       xcb_query_tree_reply(x.Raw(), xcb_query_tree(x.Raw(), x.Root()), nullptr)};
   if (!tree) return {};
   const xcb_window_t* children = xcb_query_tree_children(tree.get());
-  return {children, children + xcb_query_tree_children_length(tree.get())};
+  return ClientWindows(x, {children, children + xcb_query_tree_children_length(tree.get())});
 }
 
 }  // namespace
@@ -93,36 +180,88 @@ bool ActivateWindow(WindowHandle window) {
 WindowHandle ActiveWindow() {
   Connection* x = Connection::Get();
   if (x == nullptr) return 0;
-  return x->HasWindowManager() ? EwmhActiveWindow(*x) : FocusedTopLevelWindow(*x);
+  return x->HasWindowManager() ? EwmhActiveWindow(*x) : FocusedClientWindow(*x);
 }
 
 std::optional<WindowEdges> WindowOuterEdges(WindowHandle window) {
   Connection* x = Connection::Get();
   if (x == nullptr || window == 0) return std::nullopt;
   const auto target = static_cast<xcb_window_t>(window);
-  const auto geometryCookie = xcb_get_geometry(x->Raw(), target);
-  const auto originCookie = xcb_translate_coordinates(x->Raw(), target, x->Root(), 0, 0);
-  Reply<xcb_get_geometry_reply_t> geometry{
-      xcb_get_geometry_reply(x->Raw(), geometryCookie, nullptr)};
-  Reply<xcb_translate_coordinates_reply_t> origin{
-      xcb_translate_coordinates_reply(x->Raw(), originCookie, nullptr)};
-  if (!geometry || !origin) return std::nullopt;
-
-  // The frame that a window manager draws around the window; a frame property left behind by a
-  // window manager that has gone counts for nothing.
+  if (!x->HasWindowManager()) {
+    // Without EWMH the frame, if there is one, is the child of the root that holds the window.
+    const auto outer = PlacementOf(*x, TopLevelAncestor(*x, target));
+    if (!outer) return std::nullopt;
+    return BorderEdges(*outer);
+  }
+  // The frame that the window manager draws around the window. Only a running window manager's
+  // extents count: one that has gone leaves its property behind.
+  const auto frameCookie = xcb_ewmh_get_frame_extents(x->Ewmh(), target);
+  const auto placement = PlacementOf(*x, target);
   xcb_ewmh_get_extents_reply_t frame{};
-  if (!x->HasWindowManager() ||
-      !xcb_ewmh_get_frame_extents_reply(x->Ewmh(), xcb_ewmh_get_frame_extents(x->Ewmh(), target),
-                                        &frame, nullptr))
-    frame = {};
+  if (!xcb_ewmh_get_frame_extents_reply(x->Ewmh(), frameCookie, &frame, nullptr)) frame = {};
+  if (!placement) return std::nullopt;
+  const WindowEdges edges = BorderEdges(*placement);
+  return WindowEdges{edges.Left - static_cast<qint32>(frame.left),
+                     edges.Top - static_cast<qint32>(frame.top),
+                     edges.Right + static_cast<qint32>(frame.right),
+                     edges.Bottom + static_cast<qint32>(frame.bottom)};
+}
 
-  const qint32 border = geometry->border_width;
-  const qint32 left = origin->dst_x - border, top = origin->dst_y - border;
-  const qint32 right = origin->dst_x + geometry->width + border;
-  const qint32 bottom = origin->dst_y + geometry->height + border;
-  return WindowEdges{left - static_cast<qint32>(frame.left), top - static_cast<qint32>(frame.top),
-                     right + static_cast<qint32>(frame.right),
-                     bottom + static_cast<qint32>(frame.bottom)};
+bool MaximiseWindow(WindowHandle window, std::chrono::steady_clock::time_point settledBy) {
+  Connection* x = Connection::Get();
+  if (x == nullptr || window == 0) return false;
+  const auto target = static_cast<xcb_window_t>(window);
+  if (x->HasWindowManager()) {
+    // Asked as a pager asks, like the activation; the window manager keeps the work area free.
+    xcb_ewmh_request_change_wm_state(x->Ewmh(), x->ScreenNumber(), target, XCB_EWMH_WM_STATE_ADD,
+                                     x->Ewmh()->_NET_WM_STATE_MAXIMIZED_VERT,
+                                     x->Ewmh()->_NET_WM_STATE_MAXIMIZED_HORZ,
+                                     XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
+    xcb_flush(x->Raw());
+    return true;
+  }
+
+  // No window manager that keeps a maximised state: the window is sized so that it covers the
+  // screen, its frame included.
+  const auto before = PlacementOf(*x, target);
+  const auto outer = WindowOuterEdges(window);
+  if (!before || !outer) return false;
+  const qint32 left = before->X - outer->Left, top = before->Y - outer->Top;
+  const qint32 right = outer->Right - (before->X + before->Width);
+  const qint32 bottom = outer->Bottom - (before->Y + before->Height);
+  const qint32 width = x->Screen().width_in_pixels - left - right;
+  const qint32 height = x->Screen().height_in_pixels - top - bottom;
+  if (width <= 0 || height <= 0) return false;
+  const auto place = [&](qint32 windowX, qint32 windowY) {
+    const uint32_t values[] = {static_cast<uint32_t>(windowX), static_cast<uint32_t>(windowY),
+                               static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
+    return Succeeded(x->Raw(), xcb_configure_window_checked(
+                                   x->Raw(), target,
+                                   XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y |
+                                       XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                                   values));
+  };
+  const qint32 requestX = left - before->Border, requestY = top - before->Border;
+  if (!place(requestX, requestY)) return false;
+  // Without a frame the server has carried the request out by now.
+  if (TopLevelAncestor(*x, target) == target) return true;
+
+  // A window manager without EWMH carries the request out in its own time and reads the asked
+  // position by rules of its own (twm: where its frame's inside begins). Once it has moved the
+  // window, a second request moves it by what the first missed.
+  while (std::chrono::steady_clock::now() < settledBy) {
+    const auto now = PlacementOf(*x, target);
+    if (!now) return false;
+    if (now->X != before->X || now->Y != before->Y || now->Width != before->Width ||
+        now->Height != before->Height) {
+      const auto edges = WindowOuterEdges(window);
+      if (!edges) return false;
+      return (edges->Left == 0 && edges->Top == 0) ||
+             place(requestX - edges->Left, requestY - edges->Top);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
 }
 
 WindowHandle FindMainWindow(qint64 processId) {

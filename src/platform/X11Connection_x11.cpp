@@ -8,6 +8,7 @@ namespace platform::x11 {
 namespace {
 
 constexpr char TimestampAtomName[] = "_QUORVANE_TIMESTAMP";
+constexpr char WmStateAtomName[] = "WM_STATE";
 
 xcb_screen_t* ScreenOf(xcb_connection_t* connection, int screenNumber) {
   xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
@@ -42,10 +43,16 @@ Connection::Connection(xcb_connection_t* connection, int screenNumber, xcb_scree
   xcb_intern_atom_cookie_t* cookies = xcb_ewmh_init_atoms(_connection, &_ewmh);
   xcb_ewmh_init_atoms_replies(&_ewmh, cookies, nullptr);
 
-  const auto atomCookie =
+  const auto timestampCookie =
       xcb_intern_atom(_connection, 0, std::strlen(TimestampAtomName), TimestampAtomName);
-  if (Reply<xcb_intern_atom_reply_t> atom{xcb_intern_atom_reply(_connection, atomCookie, nullptr)})
+  const auto wmStateCookie =
+      xcb_intern_atom(_connection, 0, std::strlen(WmStateAtomName), WmStateAtomName);
+  if (Reply<xcb_intern_atom_reply_t> atom{
+          xcb_intern_atom_reply(_connection, timestampCookie, nullptr)})
     _timestampAtom = atom->atom;
+  if (Reply<xcb_intern_atom_reply_t> atom{
+          xcb_intern_atom_reply(_connection, wmStateCookie, nullptr)})
+    _wmStateAtom = atom->atom;
 
   _timestampWindow = xcb_generate_id(_connection);
   const uint32_t values[] = {1, XCB_EVENT_MASK_PROPERTY_CHANGE};

@@ -34,6 +34,8 @@ class Connection {
   int ScreenNumber() const { return _screenNumber; }
   const xcb_screen_t& Screen() const { return *_screen; }
   xcb_window_t Root() const { return _screen->root; }
+  // ICCCM's WM_STATE, which a window manager puts on every client window it manages.
+  xcb_atom_t WmStateAtom() const { return _wmStateAtom; }
 
   // Whether an EWMH window manager runs: the root names a check window that names itself. Bare
   // Xvfb has none, and then the active window and activation fall back to the input focus.
@@ -52,6 +54,7 @@ class Connection {
   // A window of our own, never mapped, whose property changes the server stamps with its time.
   xcb_window_t _timestampWindow = XCB_NONE;
   xcb_atom_t _timestampAtom = XCB_NONE;
+  xcb_atom_t _wmStateAtom = XCB_NONE;
   // Reading the timestamp takes an event from the queue; one thread at a time may do that.
   std::mutex _eventMutex;
 };

@@ -297,8 +297,12 @@ void ProfileListWindow::StartCamPlayer() {
                    GameClientValidator::ValidateClientNotRunning}))
     return;
   App::SetCamPlayer(std::make_unique<CamPlayer>());
+  // The launcher ends one second after the start; its first window is maximised within that
+  // second if it shows by then.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
   App::CamPlayer()->Start();
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  App::CamPlayer()->MaximiseFirstWindow(end);
+  std::this_thread::sleep_until(end);
   App::RequestExit(0);
 }
 

@@ -1,6 +1,8 @@
 #include "support/DesktopInput.h"
 
+#include <QGuiApplication>
 #include <QProcess>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <stdexcept>
@@ -32,6 +34,27 @@ QRect OuterRect(WindowHandle window) {
                : QRect();
 }
 
+QRect WorkArea() {
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"), {"-root", "-notype", "_NET_WORKAREA"});
+  xprop.waitForFinished();
+  // "_NET_WORKAREA = 0, 0, 2560, 1600" for the first desktop; "not found." without one.
+  const QString answer = QString::fromUtf8(xprop.readAllStandardOutput());
+  const QStringList numbers = answer.section(QLatin1Char('='), 1).split(QLatin1Char(','));
+  if (answer.contains(QLatin1Char('=')) && numbers.size() >= 4)
+    return QRect(numbers[0].toInt(), numbers[1].toInt(), numbers[2].toInt(), numbers[3].toInt());
+  return QGuiApplication::primaryScreen()->geometry();
+}
+
+bool IsMaximisedState(WindowHandle window) {
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"), {"-id", QString::number(window), "_NET_WM_STATE"});
+  xprop.waitForFinished();
+  const QString state = QString::fromUtf8(xprop.readAllStandardOutput());
+  return state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT")) &&
+         state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ"));
+}
+
 void ClickWithMouse(const QWidget& widget) {
   // From where the window system has the window: Qt's idea of a frameless window's position can
   // lag behind.
@@ -52,6 +75,14 @@ bool SetOuterRect(WindowHandle window, const QRect& outer) {
   // xdotool sets the window's own size and position; the frame adds to both, so a try tells how
   // much to take off. The window manager acts in its own time: each try waits until the window has
   // moved (or already stands right) and a moment more for the rest of the request.
+  // A maximised window stays where the window manager keeps it; restored, it takes the request.
+  if (IsMaximisedState(window)) {
+    QProcess::execute(QStringLiteral("wmctrl"), {"-i", "-r", QString::number(window), "-b",
+                                                 "remove,maximized_vert,maximized_horz"});
+    if (!QTest::qWaitFor([&] { return !IsMaximisedState(window); }, ForegroundWaitMilliseconds))
+      return false;
+    QTest::qWait(SettleMilliseconds);
+  }
   QRect request = outer;
   for (int attempt = 0; attempt < 4; ++attempt) {
     const QRect before = OuterRect(window);

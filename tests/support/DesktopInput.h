@@ -13,6 +13,10 @@ namespace test {
 // The window's outer rectangle as the window system has it, the window manager's frame included;
 // empty for a window that does not exist.
 QRect OuterRect(WindowHandle window);
+// The desktop's work area: the root's _NET_WORKAREA, or the whole screen without one.
+QRect WorkArea();
+// Whether the window manager keeps the window maximised both ways (_NET_WM_STATE).
+bool IsMaximisedState(WindowHandle window);
 
 // Input as a person gives it, through the X server (xdotool), so that the window manager sees it.
 void ClickWithMouse(const QWidget& widget);
@@ -20,7 +24,8 @@ void TypeText(const QString& text);
 void PressKey(const QString& keyName);
 
 // Moves and sizes a top-level window until its outer rectangle, the window manager's frame
-// included, is `outer`; false if the window manager does not let it get there.
+// included, is `outer`, restoring it first when it is maximised; false if the window manager does
+// not let it get there.
 bool SetOuterRect(WindowHandle window, const QRect& outer);
 
 // Waits until the window is the desktop's foreground window; false if it does not become it.

@@ -1,11 +1,9 @@
-// The desktop calls on an X server without a window manager (bare Xvfb has none). The launcher
-// keeps one connection to one display for its life, so these checks run in a second copy of this
-// test program, on a private bare Xvfb that the test starts for it.
+// The desktop calls on an X server without a window manager (bare Xvfb has none), in a copy of
+// this test program on a private desktop of its own.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDialog>
-#include <QProcess>
 #include <QTest>
 #include <memory>
 
@@ -13,12 +11,11 @@
 #include "gui/support/PatternWindow.h"
 #include "platform/DesktopWindows.h"
 #include "platform/ScreenCapture.h"
+#include "support/PrivateDesktop.h"
 
 namespace {
 
 using test::PatternWindow;
-
-const QString BareDisplayVariable = QStringLiteral("QUORVANE_TEST_BARE_DISPLAY");
 
 void ActivationRaisesAndFocusesTheWindow() {
   PatternWindow lower(QSize(300, 200));
@@ -82,50 +79,28 @@ void ClientWindowCapturesItsStrip() {
 }
 
 TEST(WithoutWindowManager, DesktopCallsFallBackToTheInputFocusAndPlainGeometry) {
-  if (qEnvironmentVariableIsSet(qPrintable(BareDisplayVariable))) {
-    {
-      SCOPED_TRACE("ActivationRaisesAndFocusesTheWindow");
-      ActivationRaisesAndFocusesTheWindow();
-    }
-    {
-      SCOPED_TRACE("NoWindowIsActiveOnceTheFocusedOneIsGone");
-      NoWindowIsActiveOnceTheFocusedOneIsGone();
-    }
-    {
-      SCOPED_TRACE("OuterEdgesAreThePlainGeometry");
-      OuterEdgesAreThePlainGeometry();
-    }
-    {
-      SCOPED_TRACE("MainWindowIsTheFirstShownTopLevelWindowThatIsNoDialog");
-      MainWindowIsTheFirstShownTopLevelWindowThatIsNoDialog();
-    }
-    {
-      SCOPED_TRACE("ClientWindowCapturesItsStrip");
-      ClientWindowCapturesItsStrip();
-    }
-    return;
+  if (!test::RunsUnder(test::NoWindowManager))
+    return test::RunCurrentTestUnder(test::NoWindowManager);
+  {
+    SCOPED_TRACE("ActivationRaisesAndFocusesTheWindow");
+    ActivationRaisesAndFocusesTheWindow();
   }
-  QProcess xvfb;
-  xvfb.start(QStringLiteral("Xvfb"),
-             {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-  ASSERT_TRUE(xvfb.waitForStarted());
-  QByteArray display;
-  while (!display.contains('\n') && xvfb.waitForReadyRead(10000)) display += xvfb.readAll();
-  ASSERT_TRUE(display.contains('\n')) << "Xvfb gave no display number";
-
-  QProcess tests;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + display.trimmed());
-  environment.insert(BareDisplayVariable, QStringLiteral("1"));
-  tests.setProcessEnvironment(environment);
-  tests.setProcessChannelMode(QProcess::MergedChannels);
-  tests.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=WithoutWindowManager.*"});
-  ASSERT_TRUE(tests.waitForFinished(120000));
-  const QString output = QString::fromUtf8(tests.readAll());
-  EXPECT_EQ(tests.exitCode(), 0) << output.toStdString();
-
-  xvfb.terminate();
-  xvfb.waitForFinished();
+  {
+    SCOPED_TRACE("NoWindowIsActiveOnceTheFocusedOneIsGone");
+    NoWindowIsActiveOnceTheFocusedOneIsGone();
+  }
+  {
+    SCOPED_TRACE("OuterEdgesAreThePlainGeometry");
+    OuterEdgesAreThePlainGeometry();
+  }
+  {
+    SCOPED_TRACE("MainWindowIsTheFirstShownTopLevelWindowThatIsNoDialog");
+    MainWindowIsTheFirstShownTopLevelWindowThatIsNoDialog();
+  }
+  {
+    SCOPED_TRACE("ClientWindowCapturesItsStrip");
+    ClientWindowCapturesItsStrip();
+  }
 }
 
 }  // namespace
