@@ -25,6 +25,7 @@
 #include "clients/ClientWindow.h"
 #include "clients/WinApi.h"
 #include "platform/DesktopWindows.h"
+#include "support/DesktopInput.h"
 #include "support/RunningGameClient.h"
 #include "support/StandIns.h"
 #include "ui/GameClientOverlayWindow.h"
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
   }
 
   test::RunningGameClient client({{"STANDIN_WINDOW_SIZE", parser.value(clientSizeOption)}});
+  // The launcher opens the client maximised; the scene measured is the client at the given size.
+  test::Unmaximise(client.Window().Handle());
   GameClientOverlayWindow overlay;
   overlay.show();
   client.BringToForeground();

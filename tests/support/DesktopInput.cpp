@@ -71,18 +71,22 @@ void TypeText(const QString& text) { Xdotool({"type", "--delay", "20", text}); }
 
 void PressKey(const QString& keyName) { Xdotool({"key", keyName}); }
 
+bool Unmaximise(WindowHandle window) {
+  if (!IsMaximisedState(window)) return true;
+  QProcess::execute(QStringLiteral("wmctrl"), {"-i", "-r", QString::number(window), "-b",
+                                               "remove,maximized_vert,maximized_horz"});
+  if (!QTest::qWaitFor([&] { return !IsMaximisedState(window); }, ForegroundWaitMilliseconds))
+    return false;
+  QTest::qWait(SettleMilliseconds);
+  return true;
+}
+
 bool SetOuterRect(WindowHandle window, const QRect& outer) {
   // xdotool sets the window's own size and position; the frame adds to both, so a try tells how
   // much to take off. The window manager acts in its own time: each try waits until the window has
   // moved (or already stands right) and a moment more for the rest of the request.
   // A maximised window stays where the window manager keeps it; restored, it takes the request.
-  if (IsMaximisedState(window)) {
-    QProcess::execute(QStringLiteral("wmctrl"), {"-i", "-r", QString::number(window), "-b",
-                                                 "remove,maximized_vert,maximized_horz"});
-    if (!QTest::qWaitFor([&] { return !IsMaximisedState(window); }, ForegroundWaitMilliseconds))
-      return false;
-    QTest::qWait(SettleMilliseconds);
-  }
+  if (!Unmaximise(window)) return false;
   QRect request = outer;
   for (int attempt = 0; attempt < 4; ++attempt) {
     const QRect before = OuterRect(window);

@@ -23,6 +23,10 @@ void ClickWithMouse(const QWidget& widget);
 void TypeText(const QString& text);
 void PressKey(const QString& keyName);
 
+// Takes the window out of the window manager's maximised state, back to the size it had before;
+// false if it stays maximised.
+bool Unmaximise(WindowHandle window);
+
 // Moves and sizes a top-level window until its outer rectangle, the window manager's frame
 // included, is `outer`, restoring it first when it is maximised; false if the window manager does
 // not let it get there.
