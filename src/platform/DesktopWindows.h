@@ -6,9 +6,9 @@
 
 #include "platform/WindowHandle.h"
 
-// The desktop's top-level windows: which one is active, activating one, where one stands, and the
-// main window of a process. A window that has gone away is never an error: the calls answer as
-// for no window.
+// The desktop's top-level windows: which one is active, activating one, where one stands,
+// maximising one, and the main window of a process. A window that has gone away is never an error:
+// the calls answer as for no window.
 namespace platform {
 
 // Edges in screen pixels; Right and Bottom are the first column and row past the window.

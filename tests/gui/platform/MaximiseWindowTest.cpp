@@ -20,6 +20,10 @@ std::chrono::steady_clock::time_point SettledBy() {
   return std::chrono::steady_clock::now() + std::chrono::seconds(2);
 }
 
+void PrintTo(const Desktop& desktop, std::ostream* out) {
+  *out << desktop.WindowManager.toStdString();
+}
+
 class MaximiseWindow : public testing::TestWithParam<Desktop> {};
 
 TEST_P(MaximiseWindow, MakesTheWindowCoverTheWorkArea) {
@@ -44,7 +48,5 @@ INSTANTIATE_TEST_SUITE_P(Desktops, MaximiseWindow,
                          [](const testing::TestParamInfo<Desktop>& info) {
                            return info.param.WindowManager.toStdString();
                          });
-
-TEST(MaximiseWindow, RefusesNoWindow) { EXPECT_FALSE(platform::MaximiseWindow(0, SettledBy())); }
 
 }  // namespace

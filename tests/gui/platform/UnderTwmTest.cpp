@@ -30,18 +30,19 @@ int Field(const QString& text, const QString& name) {
   return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
-// The window that holds this one: under twm, its frame.
-WindowHandle ParentOf(WindowHandle window) {
-  const auto match = QRegularExpression(QStringLiteral("Parent window id: (0x[0-9a-f]+)"))
-                         .match(Xwininfo({"-tree", "-id", QString::number(window)}));
+WindowHandle WindowId(const QString& pattern, const QStringList& arguments) {
+  const auto match =
+      QRegularExpression(pattern + QStringLiteral(" (0x[0-9a-f]+)")).match(Xwininfo(arguments));
   return match.hasMatch() ? match.captured(1).toULongLong(nullptr, 16) : 0;
 }
 
+// The window that holds this one: under twm, its frame.
+WindowHandle ParentOf(WindowHandle window) {
+  return WindowId(QStringLiteral("Parent window id:"), {"-tree", "-id", QString::number(window)});
+}
+
 bool IsTopLevel(WindowHandle window) {
-  return Xwininfo({"-tree", "-id", QString::number(window)})
-      .contains(
-          QStringLiteral("Parent window id: ") +
-          Xwininfo({"-root"}).section(QStringLiteral("id: "), 1).section(QLatin1Char(' '), 0, 0));
+  return window != 0 && ParentOf(window) == WindowId(QStringLiteral("Window id:"), {"-root"});
 }
 
 // A window's rectangle with its X border, as xwininfo tells it.
