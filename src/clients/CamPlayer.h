@@ -5,8 +5,8 @@
 
 #include "clients/Client.h"
 
-// The cam player beside the game client. The launcher starts it and maximises its first window;
-// it keeps no window of it.
+// The cam player beside the game client. The launcher starts it and maximises its first window,
+// but keeps no ClientWindow of it.
 class CamPlayer : public Client {
   Q_OBJECT
 

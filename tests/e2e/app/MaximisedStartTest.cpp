@@ -55,6 +55,8 @@ TEST_P(MaximisedStartTest, ANarrowClientOpensMaximisedAndTheOverlayIsShownOverIt
   const auto overlay = DesktopWindow::WaitFor(Launcher, OverlayTitle, 5s);
   ASSERT_TRUE(overlay) << "the overlay is not shown";
   EXPECT_TRUE(test::OuterRect(client->Id()).contains(overlay->Geometry()));
+  EXPECT_FALSE(WaitUntil([] { return !DesktopWindow::Find(Launcher, OverlayTitle); }, 2s))
+      << "the overlay was minimised";
 }
 
 TEST_P(MaximisedStartTest, TheCamPlayerOpensMaximisedBeforeTheLauncherEnds) {
