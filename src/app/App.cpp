@@ -5,6 +5,9 @@
 #include <QThread>
 #include <QTimer>
 #include <QtDebug>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/ErrorDescription.h"
 #include "app/ExitRequest.h"
@@ -13,6 +16,7 @@
 #include "clients/CamPlayer.h"
 #include "clients/GameClient.h"
 #include "platform/Exception.h"
+#include "platform/TerminationRequests.h"
 #include "profiles/ProfileManager.h"
 #include "ui/ErrorMessageBox.h"
 #include "ui/LauncherStyles.h"
@@ -29,6 +33,9 @@ const QString AccessDeniedMessage =
 const QString CrashMessage = QStringLiteral(
     "Quorvane Launcher terminated unexpectedly. Please report this issue "
     "to " QUORVANE_REPORT_ADDRESS ".\r\nPlease remember to attach quorvane-launcher.log file!");
+const QString CopyBackFailedMessage = QStringLiteral(
+    "The client configuration could not be saved to profile \"%1\":\r\n%2\r\n"
+    "It stays in game/DravikOssel.cfg and is saved to the profile at the next client start.");
 
 constexpr int ExitCodeFailed = 1;
 constexpr int ExitCodeAccessDenied = 5;
@@ -39,6 +46,7 @@ struct SharedState {
   std::unique_ptr<GameClient> gameClient;
   std::unique_ptr<CamPlayer> camPlayer;
   ExitRequest exit;
+  std::atomic<bool> exitActionsStarted = false;
   std::optional<TraceLog> log;
 };
 
@@ -50,7 +58,20 @@ SharedState& State() {
 App* RunningApp() { return qobject_cast<App*>(QCoreApplication::instance()); }
 
 void Log(const std::exception_ptr& error) {
-  if (State().log) State().log->WriteError(UnexpectedErrorPrefix + DescribeError(error));
+  App::LogError(UnexpectedErrorPrefix + DescribeError(error));
+}
+
+// The error's own message, for a box; the log has the full description.
+QString ReasonOf(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const Exception& exception) {
+    return exception.Message();
+  } catch (const std::exception& exception) {
+    return QString::fromLocal8Bit(exception.what());
+  } catch (...) {
+    return DescribeError(error);
+  }
 }
 
 }  // namespace
@@ -68,12 +89,23 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
 }
 
+App::~App() = default;
+
 int App::Run() {
+  _terminationRequests = std::make_unique<platform::TerminationRequests>();
+  connect(_terminationRequests.get(), &platform::TerminationRequests::Requested, this,
+          &App::EndOnTerminationRequest);
+  // Qt's X11 connection ends the process with exit(1) from inside the loop when the display goes
+  // away; the exit actions need no display, so they run from there too. Registered this late,
+  // the hook runs before the teardown of what the launcher set up.
+  static const bool hooked = std::atexit(&App::RunExitActionsAtProcessExit) == 0;
+  Q_UNUSED(hooked);
+
   // Start-up may end the application, which only works once the loop runs.
   QTimer::singleShot(0, this, &App::Startup);
   const int loopResult = exec();
-  RunExitActions();
-  return State().exit.Code().value_or(loopResult);
+  const bool copiedBack = RunExitActions(FailureReport::MessageBox);
+  return copiedBack ? State().exit.Code().value_or(loopResult) : ExitCodeFailed;
 }
 
 GameClient* App::GameClient() { return State().gameClient.get(); }
@@ -95,10 +127,7 @@ std::optional<QString> App::Version() {
 
 void App::RequestExit(int exitCode) {
   if (!State().exit.Request(exitCode)) return;
-  if (App* app = RunningApp()) {
-    QMetaObject::invokeMethod(
-        app, [app] { app->PerformExit(); }, Qt::QueuedConnection);
-  }
+  QueuePerformExit(RunningApp());
 }
 
 void App::ReportUnexpectedError(std::exception_ptr error) {
@@ -112,9 +141,14 @@ void App::ReportUnexpectedError(std::exception_ptr error) {
         app, [error] { ReportUnexpectedError(error); }, Qt::QueuedConnection);
     return;
   }
+  const bool fixedTheCode = State().exit.Request(ExitCodeFailed);
   Log(error);
   ErrorMessageBox::Show(nullptr, CrashMessage);
-  RequestExit(ExitCodeFailed);
+  if (fixedTheCode) QueuePerformExit(app);
+}
+
+void App::LogError(const QString& text) {
+  if (State().log) State().log->WriteError(text);
 }
 
 bool App::notify(QObject* receiver, QEvent* event) {
@@ -173,11 +207,50 @@ void App::PerformExit() {
   exit(State().exit.Code().value_or(0));
 }
 
-void App::RunExitActions() noexcept {
+void App::QueuePerformExit(App* app) {
+  if (app == nullptr) return;
+  QMetaObject::invokeMethod(
+      app, [app] { app->PerformExit(); }, Qt::QueuedConnection);
+}
+
+void App::EndOnTerminationRequest(int exitCode) {
+  State().exit.Request(exitCode);
+  PerformExit();
+}
+
+bool App::RunExitActions(FailureReport report) noexcept {
+  if (State().exitActionsStarted.exchange(true)) return true;
+  ::GameClient* gameClient = GameClient();
+  if (gameClient == nullptr) return true;
   try {
-    if (::GameClient* gameClient = GameClient()) gameClient->UnsetConfig();
+    gameClient->UnsetConfig();
+    return true;
   } catch (...) {
-    // The exit goes on with the code already requested; the log keeps what went wrong.
-    Log(std::current_exception());
+    // The client's configuration stays where it is, with the mark of the unfinished session, so
+    // the next start copies it into the profile; the player must know that it is not there yet.
+    const std::exception_ptr error = std::current_exception();
+    Log(error);
+    const QString text = CopyBackFailedMessage.arg(gameClient->ProfileName(), ReasonOf(error));
+    try {
+      if (report == FailureReport::MessageBox) {
+        ErrorMessageBox::Show(nullptr, text);
+      } else {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+      }
+    } catch (...) {
+      // Nothing more can be said; the exit code still tells.
+    }
+    return false;
   }
+}
+
+void App::RunExitActionsAtProcessExit() {
+  // After an orderly exit the actions have run already and the process ends as it was ending.
+  if (State().exitActionsStarted) return;
+  State().exit.Request(ExitCodeFailed);
+  const bool copiedBack = RunExitActions(FailureReport::LogOnly);
+  // The rest of the exit would tear Qt down over a connection that is gone; the process ends
+  // here with the code that was requested first.
+  std::fflush(nullptr);
+  std::_Exit(copiedBack ? State().exit.Code().value_or(ExitCodeFailed) : ExitCodeFailed);
 }

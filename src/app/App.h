@@ -8,6 +8,10 @@
 class GameClient;
 class CamPlayer;
 
+namespace platform {
+class TerminationRequests;
+}
+
 // The launcher's application object: start-up, the one orderly exit with its exit code, the
 // unexpected-error path, and the little state the whole process shares. The state is static so that
 // windows reach it without an instance; it lives until the process ends.
@@ -16,9 +20,12 @@ class App : public QApplication {
 
  public:
   App(int& argc, char** argv);
+  ~App() override;
 
   // Runs the start-up once the event loop runs, then the loop until the exit, then the exit
-  // actions; returns the exit code that was requested first.
+  // actions; returns the exit code that was requested first, or 1 when the exit actions failed.
+  // A logout, a closed terminal or Ctrl+C (platform::TerminationRequests) ends the launcher
+  // through the same exit with its own code; so does the loss of the display, with code 1.
   int Run();
 
   // The current game client, set once when a profile starts and never released.
@@ -38,9 +45,14 @@ class App : public QApplication {
   // may call it. Without an App (a window under test in a plain QApplication) nothing ends.
   static void RequestExit(int exitCode = 0);
 
-  // Logs the error, shows the crash message and requests the exit with code 1. Without an App (a
-  // window under test) the error is only written to the Qt message log.
+  // Logs the error, shows the crash message and then ends the launcher with code 1. The code is
+  // fixed before the message goes up, so that an exit requested meanwhile (the client ending)
+  // neither closes the message nor turns the failure into success. Without an App (a window
+  // under test) the error is only written to the Qt message log.
   static void ReportUnexpectedError(std::exception_ptr error);
+
+  // Appends an entry with the text to the log file, once the start-up has made it.
+  static void LogError(const QString& text);
 
   // Every error that an event handler, timer or queued call lets escape ends up here.
   bool notify(QObject* receiver, QEvent* event) override;
@@ -50,7 +62,17 @@ class App : public QApplication {
   bool event(QEvent* event) override;
 
  private:
+  enum class FailureReport { MessageBox, LogOnly };
+
   void Startup();
   void PerformExit();
-  void RunExitActions() noexcept;
+  // The exit itself runs once control is back in the event loop. Without an App nothing ends.
+  static void QueuePerformExit(App* app);
+  // A request from outside ends the launcher at once, also while a message box waits.
+  void EndOnTerminationRequest(int exitCode);
+  // Runs the exit actions once per process; false when they failed.
+  static bool RunExitActions(FailureReport report) noexcept;
+  static void RunExitActionsAtProcessExit();
+
+  std::unique_ptr<platform::TerminationRequests> _terminationRequests;
 };

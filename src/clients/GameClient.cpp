@@ -1,5 +1,6 @@
 #include "clients/GameClient.h"
 
+#include "clients/UnfinishedSession.h"
 #include "experience/ImageProcessor.h"
 #include "platform/ChildProcess.h"
 #include "platform/DesktopWindows.h"
@@ -62,11 +63,21 @@ void GameClient::EnsureConfigBackup() {
 void GameClient::SetConfig() {
   const QString profileConfig = ProfileConfigFullPath();
   if (File::Exists(profileConfig)) File::Copy(profileConfig, ConfigFullPath(), true);
+  // Marked only once the copy is in place: a mark over the previous session's file would copy
+  // that file into this profile at the next start.
+  UnfinishedSession::Begin(*_profile);
+  _configInPlace = true;
 }
 
 void GameClient::UnsetConfig() {
+  // Before this client's configuration is in place, the file belongs to an earlier session and
+  // must not overwrite this profile's copy.
+  if (!_configInPlace) return;
   if (File::Exists(ConfigFullPath())) File::Copy(ConfigFullPath(), ProfileConfigFullPath(), true);
+  UnfinishedSession::End();
 }
+
+QString GameClient::ProfileName() const { return _profile->Name(); }
 
 QString GameClient::ProfileConfigFullPath() const {
   return JoinPath(ClientDirectoryFullPath(), _profile->CfgPath());

@@ -44,10 +44,16 @@ class GameClient : public Client {
   // it before the process start, with the file error.
   void Start() override;
 
-  // Copies the profile's copy of the configuration, when it has one, over the client's.
+  // Copies the profile's copy of the configuration, when it has one, over the client's, and
+  // marks the session as unfinished (UnfinishedSession) until UnsetConfig.
   void SetConfig();
-  // Copies the client's configuration, when there is one, over the profile's copy.
+  // Once SetConfig has run: copies the client's configuration, when there is one, over the
+  // profile's copy, and clears the mark of the unfinished session. A failure throws the file
+  // error and leaves the client's configuration and the mark, for the next start to recover.
   void UnsetConfig();
+
+  // The name of the profile the client was made for.
+  QString ProfileName() const;
 
   // A running client process, of any user and started from any folder: the first that the
   // system lists.
@@ -72,4 +78,5 @@ class GameClient : public Client {
   const std::unique_ptr<const ImageProcessor> _imageProcessor;
   const std::shared_ptr<Profile> _profile;
   const WindowPoll::Wait _windowPollWait;
+  bool _configInPlace = false;
 };

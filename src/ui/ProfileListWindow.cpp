@@ -15,6 +15,7 @@
 #include "clients/CamPlayer.h"
 #include "clients/ClientWindow.h"
 #include "clients/GameClient.h"
+#include "clients/UnfinishedSession.h"
 #include "profiles/ProfileManager.h"
 #include "ui/ErrorMessageBox.h"
 #include "ui/GameClientOverlayWindow.h"
@@ -266,6 +267,10 @@ void ProfileListWindow::StartGameClient() {
                    GameClientValidator::ValidateClientVersion,
                    GameClientValidator::ValidateClientNotRunning}))
     return;
+  // A session that never copied back lives only in the client's configuration, which this start
+  // is about to replace; a failure here ends the start before anything is replaced.
+  if (const auto keptAside = UnfinishedSession::Recover(_profileManager.Profiles))
+    App::LogError(*keptAside);
   App::SetGameClient(std::make_unique<GameClient>(SelectedProfile()));
   GameClient* gameClient = App::GameClient();
   // Subscribed before the start, so that an exit at any later moment ends the launcher.

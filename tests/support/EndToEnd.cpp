@@ -11,7 +11,9 @@
 #include <QThread>
 #include <stdexcept>
 
+#include "platform/Processes.h"
 #include "support/Files.h"
+#include "support/Processes.h"
 #include "support/StandIns.h"
 
 namespace e2e {
@@ -100,6 +102,16 @@ void ClientFolder::WriteProfiles(const QList<std::pair<QString, int>>& profiles)
   Write(QStringLiteral("profiles/profiles.xml"), xml);
 }
 
+bool ClientFolder::ClientRuns() const {
+  const QString program = FilePath(QStringLiteral("DravikOssel.exe"));
+  for (const qint64 id : platform::FindProcessesByName(QStringLiteral("DravikOssel"))) {
+    if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(id)).symLinkTarget() == program &&
+        test::IsRunning(id))
+      return true;
+  }
+  return false;
+}
+
 // --- ProcessSandbox -------------------------------------------------------------------------
 
 ProcessSandbox::ProcessSandbox() {
@@ -154,6 +166,41 @@ QProcess& ProcessSandbox::Start(const QString& program, const QStringList& argum
   }
   if (!process->waitForStarted()) throw std::runtime_error("cannot start " + program.toStdString());
   return *process;
+}
+
+qint64 ProcessSandbox::ProgramId(const QProcess& process) const {
+  if (_namespaceInit == 0) return process.processId();
+  qint64 program = 0;
+  WaitUntil(
+      [&] {
+        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(process.processId()));
+        if (!children.open(QIODevice::ReadOnly)) return false;
+        program = children.readAll().trimmed().toLongLong();
+        return program > 0;
+      },
+      5s);
+  return program;
+}
+
+// --- PrivateDisplay -------------------------------------------------------------------------
+
+PrivateDisplay::PrivateDisplay() {
+  _server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                         QStringLiteral("-screen"), QStringLiteral("0"),
+                                         QStringLiteral("1920x1200x24"), QStringLiteral("-nolisten"),
+                                         QStringLiteral("tcp")});
+  if (!_server.waitForStarted()) throw std::runtime_error("cannot start Xvfb");
+  QByteArray number;
+  while (!number.contains('\n') && _server.waitForReadyRead(10000)) number += _server.readAll();
+  if (!number.contains('\n')) throw std::runtime_error("Xvfb gave no display number");
+  _name = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+}
+
+PrivateDisplay::~PrivateDisplay() { Kill(); }
+
+void PrivateDisplay::Kill() {
+  if (_server.state() != QProcess::NotRunning) _server.kill();
+  _server.waitForFinished();
 }
 
 // --- DesktopWindow --------------------------------------------------------------------------

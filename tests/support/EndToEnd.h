@@ -42,6 +42,9 @@ class ClientFolder {
   // A profile list with one profile per entry: its name and configuration number.
   void WriteProfiles(const QList<std::pair<QString, int>>& profiles) const;
 
+  // Whether a client started from this folder runs; clients of other folders do not count.
+  bool ClientRuns() const;
+
  private:
   QTemporaryDir _dir;
 };
@@ -62,10 +65,32 @@ class ProcessSandbox {
   QProcess& Start(const QString& program, const QStringList& arguments,
                   const QString& workingFolder, const QProcessEnvironment& extraEnvironment = {});
 
+  // The process id of the program itself, for signals meant for it: in a namespace the process
+  // object is nsenter, which runs the program as its child and passes its exit code on.
+  qint64 ProgramId(const QProcess& process) const;
+
  private:
   QProcess _holder;
   qint64 _namespaceInit = 0;
   std::vector<std::unique_ptr<QProcess>> _processes;
+};
+
+// An X server of one test's own (Xvfb, no window manager), for a test that takes the display away.
+class PrivateDisplay {
+ public:
+  PrivateDisplay();
+  ~PrivateDisplay();
+  PrivateDisplay(const PrivateDisplay&) = delete;
+  PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+  // The value of DISPLAY for it, ":<number>".
+  QString Name() const { return _name; }
+  // Ends the server at once, as a crash or a session's end takes it away.
+  void Kill();
+
+ private:
+  QProcess _server;
+  QString _name;
 };
 
 // A top-level window of the X display, found by the program that made it (its WM_CLASS instance,

@@ -4,24 +4,7 @@ using namespace e2e;
 
 namespace {
 
-// A folder with one profile whose own configuration copy is in place.
-class ClientStartTest : public LauncherFixture {
- protected:
-  static constexpr const char* ProfileConfig = "profiles/3.cfg";
-  static constexpr const char* ProfileSettings = "settings of the profile Main\n";
-
-  void SetUp() override {
-    _folder.WriteProfiles({{QStringLiteral("Main"), 3}});
-    _folder.Write(QString::fromLatin1(ProfileConfig), ProfileSettings);
-  }
-
-  // Starts the one profile from the list window, as a player clicks it.
-  QProcess& StartProfile(const QProcessEnvironment& environment = {}) {
-    QProcess& launcher = StartLauncher({}, environment);
-    StartFirstProfile();
-    return launcher;
-  }
-};
+using ClientStartTest = ProfileStartFixture;
 
 TEST_F(ClientStartTest, TheOverlayStandsOverTheClientAndTheClientsEndCopiesItsConfigurationBack) {
   QProcessEnvironment environment;
@@ -43,7 +26,7 @@ TEST_F(ClientStartTest, TheOverlayStandsOverTheClientAndTheClientsEndCopiesItsCo
   const QByteArray written = _folder.Read(ClientConfig);
   EXPECT_TRUE(written.startsWith(ProfileSettings));
   EXPECT_TRUE(written.contains("Closed=")) << "the stand-in wrote nothing";
-  EXPECT_EQ(_folder.Read(QString::fromLatin1(ProfileConfig)), written);
+  EXPECT_EQ(_folder.Read(ProfileConfig), written);
   EXPECT_EQ(_folder.Read(ClientConfig + QStringLiteral(".bak")), ClientFolder::OriginalConfig);
   EXPECT_EQ(_folder.Read(LogName), "");
 }
@@ -60,39 +43,67 @@ TEST_F(ClientStartTest, ClosingTheOverlayWhileTheClientRunsCopiesTheConfiguratio
 
   overlay->Close();
   EXPECT_EQ(ExitCodeOf(launcher), 0);
-  EXPECT_EQ(_folder.Read(QString::fromLatin1(ProfileConfig)), changed);
+  EXPECT_EQ(_folder.Read(ProfileConfig), changed);
   EXPECT_TRUE(DesktopWindow::Find(ClientProgram, ClientTitle)) << "the client should go on running";
 }
 
-TEST_F(ClientStartTest, AClientWithoutAWindowEndsInTheCrashMessageAndStillCopiesBack) {
+// A client that never shows a window, whether it runs on, ends during the window wait or ends
+// while the crash message is up: the failed start wins over the exit that the client's end
+// requests, so the message stays until the player closes it and the code is 1.
+struct WindowlessClientCase {
+  const char* name;
+  const char* exitAfterMs;  // nullptr: runs on
+};
+
+void PrintTo(const WindowlessClientCase& c, std::ostream* out) { *out << c.name; }
+
+class WindowlessClientTest : public ProfileStartFixture,
+                             public testing::WithParamInterface<WindowlessClientCase> {};
+
+TEST_P(WindowlessClientTest, EndsInTheCrashMessageWithOneAndStillCopiesBack) {
   QProcessEnvironment environment;
   environment.insert(QStringLiteral("STANDIN_NO_WINDOW"), QStringLiteral("1"));
+  if (GetParam().exitAfterMs)
+    environment.insert(QStringLiteral("STANDIN_EXIT_AFTER_MS"), GetParam().exitAfterMs);
   QProcess& launcher = StartProfile(environment);
   // While the launcher waits for the window, the client changes its configuration.
   ASSERT_TRUE(WaitUntil([&] { return _folder.Read(ClientConfig) == ProfileSettings; }, 5s));
   const QByteArray changed = "settings changed by a client without a window\n";
   _folder.Write(ClientConfig, changed);
 
-  const auto box =
-      DesktopWindow::WaitFor(Launcher, QString::fromLatin1(MessageBoxView::Caption), 30s);
-  ASSERT_TRUE(box);
+  const QString caption = QString::fromLatin1(MessageBoxView::Caption);
+  ASSERT_TRUE(DesktopWindow::WaitFor(Launcher, caption, 30s));
   // The entry is on disk while the box is still up.
   const QByteArray log = _folder.Read(LogName);
   EXPECT_TRUE(
       log.startsWith("QuorvaneLauncher Error: 0 : Application terminated unexpectedly: "
                      "ApplicationException: Client window not found"))
       << log.toStdString();
+  if (GetParam().exitAfterMs) {
+    // The stand-in writes its line as it ends.
+    ASSERT_TRUE(WaitUntil([&] { return _folder.Read(ClientConfig).contains("Closed="); }, 10s));
+  }
+  EXPECT_FALSE(WaitUntil([&] { return !DesktopWindow::Find(Launcher, caption); }, 2s))
+      << "the crash message closed by itself";
   AnswerMessageBox(CrashMessage);
   EXPECT_EQ(ExitCodeOf(launcher), 1);
-  EXPECT_EQ(_folder.Read(QString::fromLatin1(ProfileConfig)), changed);
+  const QByteArray last = _folder.Read(ClientConfig);
+  EXPECT_TRUE(last.startsWith(changed)) << last.toStdString();
+  EXPECT_EQ(_folder.Read(ProfileConfig), last);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowlessClientTest,
+                         testing::Values(WindowlessClientCase{"RunsOn", nullptr},
+                                         WindowlessClientCase{"EndsDuringTheWindowWait", "3000"},
+                                         WindowlessClientCase{"EndsWhileTheMessageIsUp", "18000"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ClientStartTest, TheCamPlayerStartEndsTheLauncherWithZeroAndCopiesNothing) {
   QProcess& launcher = StartLauncher();
   WaitForListWindow().Click(StartCamPlayerButton);
   EXPECT_TRUE(DesktopWindow::WaitFor(CamPlayerProgram, CamPlayerTitle));
   EXPECT_EQ(ExitCodeOf(launcher), 0);
-  EXPECT_EQ(_folder.Read(QString::fromLatin1(ProfileConfig)), ProfileSettings);
+  EXPECT_EQ(_folder.Read(ProfileConfig), ProfileSettings);
   EXPECT_EQ(_folder.Read(ClientConfig), ClientFolder::OriginalConfig);
   EXPECT_FALSE(_folder.Exists(ClientConfig + QStringLiteral(".bak")));
   EXPECT_TRUE(DesktopWindow::Find(CamPlayerProgram, CamPlayerTitle))

@@ -29,6 +29,10 @@ inline constexpr QPoint QuitButton(344, 16);
 inline constexpr QPoint FirstRow(180, 158);
 inline constexpr QPoint StartClientButton(278, 454);
 inline constexpr QPoint StartCamPlayerButton(82, 454);
+inline constexpr QPoint RemoveProfileButton(329, 128);
+// The YES button of the remove question.
+inline const QString RemoveQuestionTitle = QStringLiteral("Remove profile?");
+inline constexpr QPoint RemoveQuestionYesButton(151, 110);
 
 inline DesktopWindow WaitForListWindow() {
   auto window = DesktopWindow::WaitFor(Launcher, ListWindowTitle);
@@ -84,6 +88,35 @@ class LauncherFixture : public testing::Test {
   QTemporaryDir _userFolder;
   ClientFolder _folder;
   ProcessSandbox _sandbox;
+};
+
+// A folder with one profile, Main, whose own configuration copy is in place.
+class ProfileStartFixture : public LauncherFixture {
+ protected:
+  static inline const QString ProfileConfig = QStringLiteral("profiles/3.cfg");
+  static constexpr const char* ProfileSettings = "settings of the profile Main\n";
+
+  void SetUp() override {
+    _folder.WriteProfiles({{QStringLiteral("Main"), 3}});
+    _folder.Write(ProfileConfig, ProfileSettings);
+  }
+
+  // Starts the first profile of the list window, as a player clicks it.
+  QProcess& StartProfile(const QProcessEnvironment& environment = {}) {
+    QProcess& launcher = StartLauncher({}, environment);
+    StartFirstProfile();
+    return launcher;
+  }
+
+  // The overlay once it is the launcher's only window: the list window closes a second after the
+  // overlay came up.
+  static DesktopWindow WaitForOverlay() {
+    const auto overlay = DesktopWindow::WaitFor(Launcher, OverlayTitle);
+    if (!overlay) throw std::runtime_error("the overlay did not appear");
+    if (!WaitUntil([] { return !DesktopWindow::Find(Launcher, ListWindowTitle); }, 5s))
+      throw std::runtime_error("the list window did not close");
+    return *overlay;
+  }
 };
 
 }  // namespace e2e
