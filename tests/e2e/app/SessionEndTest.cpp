@@ -7,6 +7,8 @@
 #include <QFile>
 
 #include "e2e/app/LauncherFixture.h"
+#include "platform/Exception.h"
+#include "platform/FileSystem.h"
 #include "support/ScopedEnvironment.h"
 
 using namespace e2e;
@@ -240,9 +242,15 @@ INSTANTIATE_TEST_SUITE_P(
             [](const ClientFolder& folder, ProcessSandbox&) {
               QDir(folder.Path()).rmdir(QStringLiteral("profiles/3.cfg"));
             },
+            // Whatever the file layer says of a folder in a file's place.
             [](const ClientFolder& folder) {
-              return QStringLiteral("Cannot replace '%1': Is a directory")
-                  .arg(folder.FilePath(QStringLiteral("profiles/3.cfg")));
+              try {
+                platform::File::WriteAllBytes(folder.FilePath(QStringLiteral("profiles/3.cfg")),
+                                              "");
+              } catch (const Exception& error) {
+                return error.Message();
+              }
+              return QStringLiteral("a folder took a file's place");
             }},
         FailedCopyBackCase{
             "ReadOnlyProfilesFolder",

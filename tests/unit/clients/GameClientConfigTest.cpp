@@ -24,6 +24,7 @@ class GameClientConfigTest : public testing::Test {
 
   QString ClientConfig() const { return _folder.filePath("game/DravikOssel.cfg"); }
   QString ProfileConfig() const { return _folder.filePath("profiles/3.cfg"); }
+  QString SessionRecord() const { return _folder.filePath("profiles/unfinished-session"); }
 
   QTemporaryDir _folder;
   platform::ExecutablePathOverride _launcher;
@@ -55,6 +56,7 @@ TEST_F(GameClientConfigTest, SetConfigWithoutACopyLeavesTheClientsConfiguration)
 
 TEST_F(GameClientConfigTest, UnsetConfigMakesAndThenReplacesTheProfilesCopy) {
   GameClient client(_profile);
+  client.SetConfig();
   test::WriteBytes(ClientConfig(), "first run");
   client.UnsetConfig();
   EXPECT_EQ(test::ReadBytes(ProfileConfig()), "first run");
@@ -65,9 +67,46 @@ TEST_F(GameClientConfigTest, UnsetConfigMakesAndThenReplacesTheProfilesCopy) {
 
 TEST_F(GameClientConfigTest, UnsetConfigWithoutAClientConfigurationLeavesTheCopy) {
   test::WriteBytes(ProfileConfig(), "profile 3");
-  GameClient(_profile).UnsetConfig();
+  GameClient client(_profile);
+  client.SetConfig();
+  QFile::remove(ClientConfig());
+  client.UnsetConfig();
   EXPECT_EQ(test::ReadBytes(ProfileConfig()), "profile 3");
   EXPECT_FALSE(QFile::exists(ClientConfig()));
+}
+
+// A start that failed before the swap (here at the backup) leaves the previous session's file in
+// the client's place: it is not this profile's, and copying it back would overwrite the copy.
+TEST_F(GameClientConfigTest, UnsetConfigBeforeTheSwapLeavesTheProfilesCopy) {
+  test::WriteBytes(ClientConfig(), "left by the last profile");
+  test::WriteBytes(ProfileConfig(), "profile 3");
+  QDir(_folder.path()).mkpath("game/DravikOssel.cfg.bak");
+  GameClient client(_profile, [](std::chrono::milliseconds) {});
+  EXPECT_THROW(client.Start(), IOException);
+  client.UnsetConfig();
+  EXPECT_EQ(test::ReadBytes(ProfileConfig()), "profile 3");
+  EXPECT_FALSE(QFile::exists(SessionRecord()));
+}
+
+// The session counts as unfinished from the swap until the copy-back; a copy-back that fails
+// leaves the client's configuration and the mark for the next start to recover.
+TEST_F(GameClientConfigTest, TheSessionIsMarkedFromTheSwapUntilTheCopyBack) {
+  test::WriteBytes(ProfileConfig(), "profile 3");
+  GameClient client(_profile);
+  client.SetConfig();
+  EXPECT_TRUE(QFile::exists(SessionRecord()));
+
+  test::WriteBytes(ClientConfig(), "changed while playing");
+  QFile::remove(ProfileConfig());
+  QDir(_folder.path()).mkpath("profiles/3.cfg");
+  EXPECT_THROW(client.UnsetConfig(), IOException);
+  EXPECT_EQ(test::ReadBytes(ClientConfig()), "changed while playing");
+  EXPECT_TRUE(QFile::exists(SessionRecord()));
+
+  QDir(_folder.path()).rmdir("profiles/3.cfg");
+  client.UnsetConfig();
+  EXPECT_EQ(test::ReadBytes(ProfileConfig()), "changed while playing");
+  EXPECT_FALSE(QFile::exists(SessionRecord()));
 }
 
 // The copy into a missing game folder fails: the start ends there, with the file error, and the
