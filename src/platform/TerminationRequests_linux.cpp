@@ -64,7 +64,8 @@ TerminationRequests::TerminationRequests(QObject* parent)
   }
 
   _notifier = std::make_unique<QSocketNotifier>(_installed->readEnd, QSocketNotifier::Read);
-  connect(_notifier.get(), &QSocketNotifier::activated, this, &TerminationRequests::ReadPendingRequests);
+  connect(_notifier.get(), &QSocketNotifier::activated, this,
+          &TerminationRequests::ReadPendingRequests);
 }
 
 TerminationRequests::~TerminationRequests() {

@@ -185,10 +185,10 @@ qint64 ProcessSandbox::ProgramId(const QProcess& process) const {
 // --- PrivateDisplay -------------------------------------------------------------------------
 
 PrivateDisplay::PrivateDisplay() {
-  _server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                         QStringLiteral("-screen"), QStringLiteral("0"),
-                                         QStringLiteral("1920x1200x24"), QStringLiteral("-nolisten"),
-                                         QStringLiteral("tcp")});
+  _server.start(QStringLiteral("Xvfb"),
+                {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                 QStringLiteral("0"), QStringLiteral("1920x1200x24"), QStringLiteral("-nolisten"),
+                 QStringLiteral("tcp")});
   if (!_server.waitForStarted()) throw std::runtime_error("cannot start Xvfb");
   QByteArray number;
   while (!number.contains('\n') && _server.waitForReadyRead(10000)) number += _server.readAll();

@@ -63,14 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
                     SignalCase("Interrupt", SIGINT),
                     // The X server closes the launcher's connection, as it does when the display
                     // goes away; the client keeps its own.
-                    SessionEndCase{"XConnectionLost",
-                                   [](const ProcessSandbox&, const QProcess&,
-                                      const DesktopWindow& overlay) {
-                                     ASSERT_TRUE(RunTool(QStringLiteral("xdotool"),
-                                                         {QStringLiteral("windowkill"),
-                                                          QString::number(overlay.Id())}));
-                                   },
-                                   1}),
+                    SessionEndCase{
+                        "XConnectionLost",
+                        [](const ProcessSandbox&, const QProcess&, const DesktopWindow& overlay) {
+                          ASSERT_TRUE(RunTool(
+                              QStringLiteral("xdotool"),
+                              {QStringLiteral("windowkill"), QString::number(overlay.Id())}));
+                        },
+                        1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The whole X server goes away, as at the end of a desktop session: the client ends with it.
@@ -233,25 +233,24 @@ TEST_P(FailedCopyBackTest, TellsThePlayerEndsWithOneAndTheNextStartSavesTheSessi
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailedCopyBackTest,
     testing::Values(
-        FailedCopyBackCase{
-            "CopyReplacedByAFolder",
-            [](const ClientFolder& folder, ProcessSandbox&) {
-              QFile::remove(folder.FilePath(QStringLiteral("profiles/3.cfg")));
-              QDir(folder.Path()).mkpath(QStringLiteral("profiles/3.cfg"));
-            },
-            [](const ClientFolder& folder, ProcessSandbox&) {
-              QDir(folder.Path()).rmdir(QStringLiteral("profiles/3.cfg"));
-            },
-            // Whatever the file layer says of a folder in a file's place.
-            [](const ClientFolder& folder) {
-              try {
-                platform::File::WriteAllBytes(folder.FilePath(QStringLiteral("profiles/3.cfg")),
-                                              "");
-              } catch (const Exception& error) {
-                return error.Message();
-              }
-              return QStringLiteral("a folder took a file's place");
-            }},
+        FailedCopyBackCase{"CopyReplacedByAFolder",
+                           [](const ClientFolder& folder, ProcessSandbox&) {
+                             QFile::remove(folder.FilePath(QStringLiteral("profiles/3.cfg")));
+                             QDir(folder.Path()).mkpath(QStringLiteral("profiles/3.cfg"));
+                           },
+                           [](const ClientFolder& folder, ProcessSandbox&) {
+                             QDir(folder.Path()).rmdir(QStringLiteral("profiles/3.cfg"));
+                           },
+                           // Whatever the file layer says of a folder in a file's place.
+                           [](const ClientFolder& folder) {
+                             try {
+                               platform::File::WriteAllBytes(
+                                   folder.FilePath(QStringLiteral("profiles/3.cfg")), "");
+                             } catch (const Exception& error) {
+                               return error.Message();
+                             }
+                             return QStringLiteral("a folder took a file's place");
+                           }},
         FailedCopyBackCase{
             "ReadOnlyProfilesFolder",
             [](const ClientFolder& folder, ProcessSandbox& sandbox) {
@@ -260,7 +259,8 @@ INSTANTIATE_TEST_SUITE_P(
               RunInSandbox(sandbox, folder, {"mount", "-o", "remount,bind,ro", profiles});
             },
             [](const ClientFolder& folder, ProcessSandbox& sandbox) {
-              RunInSandbox(sandbox, folder, {"umount", folder.FilePath(QStringLiteral("profiles"))});
+              RunInSandbox(sandbox, folder,
+                           {"umount", folder.FilePath(QStringLiteral("profiles"))});
             },
             [](const ClientFolder& folder) {
               return QStringLiteral("Cannot create a file beside '%1': Read-only file system")
