@@ -184,6 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, KilledLauncherTest,
 // mended the folder.
 struct FailedCopyBackCase {
   const char* name;
+  bool needsRoot;
   std::function<void(const ClientFolder&, ProcessSandbox&)> breakTheCopy;
   std::function<void(const ClientFolder&, ProcessSandbox&)> mend;
   std::function<QString(const ClientFolder&)> reason;
@@ -210,7 +211,7 @@ class FailedCopyBackTest : public TwoProfilesFixture,
                            public testing::WithParamInterface<FailedCopyBackCase> {};
 
 TEST_P(FailedCopyBackTest, TellsThePlayerEndsWithOneAndTheNextStartSavesTheSession) {
-  if (QString::fromLatin1(GetParam().name).startsWith(QStringLiteral("ReadOnly")) &&
+  if (GetParam().needsRoot &&
       RunTool(QStringLiteral("id"), {QStringLiteral("-u")}) != QStringLiteral("0"))
     GTEST_SKIP() << "needs root to mount the profiles folder read-only in the test's namespace";
   QProcess& launcher = StartProfile();
@@ -233,7 +234,7 @@ TEST_P(FailedCopyBackTest, TellsThePlayerEndsWithOneAndTheNextStartSavesTheSessi
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailedCopyBackTest,
     testing::Values(
-        FailedCopyBackCase{"CopyReplacedByAFolder",
+        FailedCopyBackCase{"CopyReplacedByAFolder", false,
                            [](const ClientFolder& folder, ProcessSandbox&) {
                              QFile::remove(folder.FilePath(QStringLiteral("profiles/3.cfg")));
                              QDir(folder.Path()).mkpath(QStringLiteral("profiles/3.cfg"));
@@ -252,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                              return QStringLiteral("a folder took a file's place");
                            }},
         FailedCopyBackCase{
-            "ReadOnlyProfilesFolder",
+            "ReadOnlyProfilesFolder", true,
             [](const ClientFolder& folder, ProcessSandbox& sandbox) {
               const QString profiles = folder.FilePath(QStringLiteral("profiles"));
               RunInSandbox(sandbox, folder, {"mount", "--bind", profiles, profiles});
