@@ -81,6 +81,8 @@ void UnfinishedSession::Begin(const Profile& profile) {
 void UnfinishedSession::End() { File::Delete(RecordFullPath()); }
 
 std::optional<QString> UnfinishedSession::Recover(const ProfileList& profiles) {
+  // Runs before any mark of this launcher is written, so no save of one is under way.
+  File::RemoveTemporaryLeftovers(RecordFullPath());
   if (!File::Exists(RecordFullPath())) return std::nullopt;
   const Owner owner = Parse(File::ReadAllBytes(RecordFullPath()));
   const QString config = GameClient::ConfigFullPath();
