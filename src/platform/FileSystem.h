@@ -21,6 +21,9 @@ class File {
   static bool Exists(const QString& path);
 
   static QByteArray ReadAllBytes(const QString& path);
+  // The same for a file that may hold at most maxSize bytes: a longer one is an IOException, found
+  // out before more than maxSize + 1 bytes are read.
+  static QByteArray ReadAllBytes(const QString& path, qint64 maxSize);
 
   // Replaces the file with the bytes, or leaves the previous file whole when any step fails:
   // the bytes go to a temporary file beside it that is synced and renamed over the old one.

@@ -129,6 +129,21 @@ bool File::Exists(const QString& path) {
 
 QByteArray File::ReadAllBytes(const QString& path) { return ReadableFile(path).ReadAll(); }
 
+QByteArray File::ReadAllBytes(const QString& path, qint64 maxSize) {
+  const ReadableFile file(path);
+  const auto tooLarge = [&] {
+    return IOException(
+        QStringLiteral("Cannot read '%1': it holds more than %2 bytes").arg(path).arg(maxSize));
+  };
+  // The size as opened spares reading a large file; reading up to one byte past the limit catches
+  // a file that has grown since.
+  if (file.Size() > quint64(maxSize)) throw tooLarge();
+  QByteArray bytes(qsizetype(maxSize) + 1, Qt::Uninitialized);
+  bytes.truncate(file.ReadAt(0, bytes.data(), bytes.size()));
+  if (bytes.size() > maxSize) throw tooLarge();
+  return bytes;
+}
+
 void File::WriteAllBytes(const QString& path, const QByteArray& bytes) {
   SaveFile(path, bytes, std::nullopt);
 }

@@ -42,7 +42,16 @@ void ProfileManager::LoadProfiles() {
   // save of the list left beside it can go.
   platform::File::RemoveTemporaryLeftovers(ProfilesFileFullPath());
   if (!platform::File::Exists(ProfilesFileFullPath())) SaveProfiles();
-  const auto data = ProfilesXmlReader::Read(platform::File::ReadAllBytes(ProfilesFileFullPath()));
+  const auto data = ProfilesXmlReader::Read(
+      platform::File::ReadAllBytes(ProfilesFileFullPath(), ProfilesXmlReader::MaxFileSize));
+  // Every save must read again at the next start, also after the list window has added and
+  // renamed profiles as far as it lets the user.
+  if (data &&
+      ProfilesXmlWriter::LargestSize(*data, MaxProfileCount) > ProfilesXmlReader::MaxFileSize)
+    throw ProfilesFileException(
+        QStringLiteral("The profile list is too large: with the profiles and names that can still "
+                       "be added it could take more than %1 bytes")
+            .arg(ProfilesXmlReader::MaxFileSize));
   Profiles.Clear();
   if (!data) return;
   for (const auto& profile : data->Profiles) Profiles.Append(profile);

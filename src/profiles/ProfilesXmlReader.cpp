@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "profiles/ProfilesXmlWriter.h"
+
 namespace {
 
 const xmlChar* Xml(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
@@ -193,6 +195,26 @@ bool IsNil(const xmlNode* root, AttributeText& attributes) {
   Fail(Where(root) + QStringLiteral(": nil \"%1\" is not a boolean").arg(text));
 }
 
+// XML reads the replacement text of an entity referenced in element content as if it stood in
+// place of the reference. Text, comments and instructions there are skipped anyway; elements
+// are refused, since the tree does not keep their namespaces.
+void RefuseElementsFromEntities(const xmlNode* content, const xmlNode* element, int depth = 0) {
+  for (const xmlNode* node = content; node != nullptr; node = node->next) {
+    if (node->type != XML_ENTITY_REF_NODE) continue;
+    const auto* entity = reinterpret_cast<const xmlEntity*>(node->children);
+    if (entity == nullptr) continue;
+    if (depth >= MaxEntityDepth)
+      Fail(Where(element) + QStringLiteral(": entity references nested too deeply"));
+    for (const xmlNode* part = entity->children; part != nullptr; part = part->next) {
+      if (part->type == XML_ELEMENT_NODE)
+        Fail(Where(element) + QStringLiteral(": the entity &%1; holds elements, which are not read "
+                                             "from entities; write them out in the file instead")
+                                  .arg(FromXml(node->name)));
+    }
+    RefuseElementsFromEntities(entity->children, element, depth + 1);
+  }
+}
+
 }  // namespace
 
 std::optional<ProfilesData> ProfilesXmlReader::Read(const QByteArray& bytes) {
@@ -210,10 +232,14 @@ std::optional<ProfilesData> ProfilesXmlReader::Read(const QByteArray& bytes) {
   if (IsNil(root, attributes)) return std::nullopt;
 
   ProfilesData data;
+  RefuseElementsFromEntities(root->children, root);
   for (const xmlNode* list = root->children; list; list = list->next) {
     if (!IsNamed(list, "Profiles")) continue;
+    RefuseElementsFromEntities(list->children, list);
     for (const xmlNode* element = list->children; element; element = element->next)
       if (IsNamed(element, "Profile")) data.Profiles.append(ReadProfile(element, attributes));
   }
+  if (ProfilesXmlWriter::Write(data).size() > MaxFileSize)
+    Fail(QStringLiteral("written back, the list would take more than %1 bytes").arg(MaxFileSize));
   return data;
 }

@@ -1,5 +1,8 @@
 #include "profiles/ProfilesXmlWriter.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace {
 
 constexpr char16_t ReplacementCharacter = u'\uFFFD';
@@ -61,27 +64,78 @@ QString StorableName(const QString& name) {
   return storable;
 }
 
+constexpr char Header[] =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+    "<ProfilesData xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+    "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\r\n";
+constexpr char EmptyList[] = "  <Profiles />\r\n";
+constexpr char ListStart[] = "  <Profiles>\r\n";
+constexpr char ListEnd[] = "  </Profiles>\r\n";
+constexpr char Footer[] = "</ProfilesData>";
+
+QString WrittenName(const Profile& profile) {
+  return EscapeAttribute(StorableName(profile.Name()));
+}
+
+QString RecordLine(const Profile& profile, const QString& writtenName) {
+  return QStringLiteral(
+             "    <Profile Name=\"%1\" CfgId=\"%2\" CreatedAt=\"%3\" LastUpdatedAt=\"%4\" />\r\n")
+      .arg(writtenName, QString::number(profile.CfgId()), profile.CreatedAt().ToXmlSchema(),
+           profile.LastUpdatedAt().ToXmlSchema());
+}
+
+qsizetype Utf8Size(const QString& text) { return text.toUtf8().size(); }
+template <std::size_t N>
+constexpr qsizetype AsciiSize(const char (&)[N]) {
+  return qsizetype(N - 1);
+}
+
+// The most bytes a name of up to Profile::ProfileNameMaxLength code units takes written: every
+// code unit a character reference of five bytes.
+qsizetype LongestEnteredNameSize() {
+  return Utf8Size(EscapeAttribute(QString(Profile::ProfileNameMaxLength, u'\t')));
+}
+
+// The most bytes a record with such a name takes: the largest number and the longest dates, with
+// a fraction of seven digits and an offset from UTC.
+qsizetype LongestEnteredRecordSize() {
+  Profile longest;
+  longest.SetCfgId(255);
+  const DateTime date = *DateTime::FromXmlSchema(u"2000-06-15T12:00:00.1234567+01:00");
+  longest.SetCreatedAt(date);
+  longest.SetLastUpdatedAt(date);
+  return Utf8Size(RecordLine(longest, QString(LongestEnteredNameSize(), u'x')));
+}
+
 }  // namespace
 
-QByteArray ProfilesXmlWriter::Write(const ProfilesData& data) {
-  QString xml = QStringLiteral(
-      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-      "<ProfilesData xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-      "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\r\n");
-  if (data.Profiles.isEmpty()) {
-    xml += QLatin1String("  <Profiles />\r\n");
-  } else {
-    xml += QLatin1String("  <Profiles>\r\n");
-    for (const auto& profile : data.Profiles) {
-      xml += QStringLiteral(
-                 "    <Profile Name=\"%1\" CfgId=\"%2\" CreatedAt=\"%3\" "
-                 "LastUpdatedAt=\"%4\" />\r\n")
-                 .arg(EscapeAttribute(StorableName(profile->Name())),
-                      QString::number(profile->CfgId()), profile->CreatedAt().ToXmlSchema(),
-                      profile->LastUpdatedAt().ToXmlSchema());
-    }
-    xml += QLatin1String("  </Profiles>\r\n");
+qsizetype ProfilesXmlWriter::LargestSize(const ProfilesData& data, int profileCountLimit) {
+  // The list's envelope as it stands around records, which is longer than the empty one.
+  qsizetype size =
+      AsciiSize(Header) + AsciiSize(ListStart) + AsciiSize(ListEnd) + AsciiSize(Footer);
+  // Each record counts as it would stand renamed to the longest name, and at least as much as a
+  // new record, which may take its place after a removal.
+  const qsizetype longestName = LongestEnteredNameSize();
+  const qsizetype longestRecord = LongestEnteredRecordSize();
+  for (const auto& profile : data.Profiles) {
+    const QString name = WrittenName(*profile);
+    const qsizetype renamed =
+        Utf8Size(RecordLine(*profile, name)) + std::max<qsizetype>(0, longestName - Utf8Size(name));
+    size += std::max(renamed, longestRecord);
   }
-  xml += QLatin1String("</ProfilesData>");
+  const qsizetype missing = std::max<qsizetype>(0, profileCountLimit - data.Profiles.size());
+  return size + missing * longestRecord;
+}
+
+QByteArray ProfilesXmlWriter::Write(const ProfilesData& data) {
+  QString xml = QLatin1String(Header);
+  if (data.Profiles.isEmpty()) {
+    xml += QLatin1String(EmptyList);
+  } else {
+    xml += QLatin1String(ListStart);
+    for (const auto& profile : data.Profiles) xml += RecordLine(*profile, WrittenName(*profile));
+    xml += QLatin1String(ListEnd);
+  }
+  xml += QLatin1String(Footer);
   return xml.toUtf8();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "platform/Exception.h"
@@ -43,6 +44,41 @@ TEST(FileTest, CopyReplacesWholeAndRefusesAnExistingTargetWithoutOverwrite) {
   EXPECT_EQ(test::ReadBytes(target), "new");
   EXPECT_THROW(File::Copy(dir.filePath("missing"), target, true), FileNotFoundException);
 }
+
+struct BoundedReadCase {
+  const char* Name;
+  qint64 FileSize;
+  bool Read;
+};
+
+void PrintTo(const BoundedReadCase& c, std::ostream* os) { *os << c.Name; }
+
+class BoundedReadTest : public testing::TestWithParam<BoundedReadCase> {};
+
+constexpr qint64 Limit = 4096;
+
+TEST_P(BoundedReadTest, ReadsAFileUpToTheLimitAndRefusesALargerOneWithoutReadingIt) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("f");
+  test::WriteBytes(path, "");
+  ASSERT_TRUE(QFile(path).resize(GetParam().FileSize));  // sparse: no disk space taken
+  if (GetParam().Read) {
+    EXPECT_EQ(File::ReadAllBytes(path, Limit).size(), GetParam().FileSize);
+    return;
+  }
+  try {
+    File::ReadAllBytes(path, Limit);
+    FAIL() << "the file was read";
+  } catch (const IOException& error) {
+    EXPECT_TRUE(error.Message().contains(u"holds more than 4096 bytes"_qs)) << error.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BoundedReadTest,
+                         testing::Values(BoundedReadCase{"AtTheLimit", Limit, true},
+                                         BoundedReadCase{"OneByteMore", Limit + 1, false},
+                                         BoundedReadCase{"ThreeGigabytes", qint64(3) << 30, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(FileTest, ExistsIsTrueForFilesOnly) {
   QTemporaryDir dir;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -290,6 +291,69 @@ TEST_F(ProfileManagerTest, AddRenameAndRemoveKeepTheFileEqualToTheList) {
   _manager.RemoveProfile(b);
   ExpectFileHoldsTheList();
   EXPECT_EQ(ProfilesFolder(), QStringList{u"profiles.xml"_qs});
+}
+
+// A name of the longest written form that the name rules let through: 39 tabs and a letter.
+QString LongestEnteredName(int i) { return QString(39, u'\t') + QChar(u'a' + i); }
+
+class ProfileManagerSizeTest : public ProfileManagerTest,
+                               public testing::WithParamInterface<qsizetype> {
+ protected:
+  // 18 short names and one long one, sized so that the list, grown as far as the list window
+  // lets it grow, would take exactly MaxFileSize plus the parameter.
+  ProfilesData ListAtTheEdge() const {
+    ProfilesData data;
+    for (int i = 0; i < 19; ++i) {
+      data.Profiles.append(std::make_shared<Profile>());
+      data.Profiles.back()->SetName(QStringLiteral("P%1").arg(i));
+      data.Profiles.back()->SetCfgId(quint8(i));
+    }
+    Profile& longOne = *data.Profiles.back();
+    longOne.SetName(QString(1000, u'x'));
+    const qsizetype room = ProfilesXmlReader::MaxFileSize -
+                           ProfilesXmlWriter::LargestSize(data, ProfileManager::MaxProfileCount);
+    longOne.SetName(QString(1000 + room + GetParam(), u'x'));
+    return data;
+  }
+};
+
+TEST_P(ProfileManagerSizeTest, AListThatCanOutgrowTheFileIsRefusedAndOneThatCannotStaysReadable) {
+  const ProfilesData data = ListAtTheEdge();
+  const QByteArray written = ProfilesXmlWriter::Write(data);
+  test::WriteBytes(ListFile(), written);
+  if (GetParam() > 0) {
+    EXPECT_THROW(_manager.LoadProfiles(), ProfilesFileException);
+    EXPECT_EQ(_manager.Profiles.Count(), 0);
+    EXPECT_EQ(test::ReadBytes(ListFile()), written);
+    return;
+  }
+  _manager.LoadProfiles();
+  // Everything the list window can do to the list, each change saved: the longest names for
+  // every short one, a removal and additions up to the window's limit.
+  for (int i = 0; i < 18; ++i)
+    _manager.RenameProfile(_manager.Profiles.At(i), LongestEnteredName(i));
+  _manager.RemoveProfile(_manager.Profiles.At(0));
+  while (_manager.Profiles.Count() < ProfileManager::MaxProfileCount)
+    _manager.AddProfile(LongestEnteredName(_manager.Profiles.Count()));
+
+  ProfileManager nextStart(_folder.path());
+  EXPECT_NO_THROW(nextStart.LoadProfiles());
+  EXPECT_EQ(nextStart.Profiles.Count(), ProfileManager::MaxProfileCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(BytesBeyondTheLimit, ProfileManagerSizeTest, testing::Values(0, 1));
+
+TEST_F(ProfileManagerTest, AFileFarBeyondTheLimitIsRefusedWithoutBeingRead) {
+  Load({{u"A"_qs, 0}});
+  QFile huge(ListFile());
+  ASSERT_TRUE(huge.resize(qint64(3) << 30));  // sparse: no disk space taken
+  try {
+    _manager.LoadProfiles();
+    FAIL() << "the file was read";
+  } catch (const IOException& error) {
+    EXPECT_TRUE(error.Message().contains(u"holds more than 1048576 bytes"_qs)) << error.what();
+  }
+  EXPECT_EQ(Names(), QStringList{u"A"_qs});
 }
 
 }  // namespace

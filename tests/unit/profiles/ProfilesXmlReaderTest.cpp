@@ -123,6 +123,10 @@ std::vector<ReadCase> ReadCases() {
            "<?xml version=\"1.0\" encoding=\"windows-1252\"?><ProfilesData><Profiles><Profile "
            "Name=\"\x80 5\"/></Profiles></ProfilesData>"),
        {{{QString::fromUtf8("€ 5"), 0, TimeOfReading, TimeOfReading}}}},
+      {"an entity of text only in the list, skipped like white space",
+       QByteArray(
+           R"(<!DOCTYPE ProfilesData [<!ENTITY s " "><!ENTITY t "&s;<!-- c -->">]><ProfilesData>&t;<Profiles>&t;<Profile Name="A"/>&s;</Profiles></ProfilesData>)"),
+       {{{"A", 0, TimeOfReading, TimeOfReading}}}},
       {"a nil root",
        QByteArray(
            R"(<ProfilesData xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:nil="true"><Profiles><Profile/></Profiles></ProfilesData>)"),
@@ -232,6 +236,20 @@ std::vector<FailCase> FailCases() {
        "line 1, column"},
       {"an entity bomb", EntityBomb(), "Cannot read the profile list"},
       {"a quadratic entity blow-up", QuadraticBlowup(), "Cannot read the profile list"},
+      {"profiles from an internal entity in the list",
+       R"(<!DOCTYPE ProfilesData [<!ENTITY p '<Profile Name="B"/>'>]>
+<ProfilesData><Profiles><Profile Name="A"/>&p;</Profiles></ProfilesData>)",
+       "line 2: the entity &p; holds elements"},
+      {"the list from an internal entity under the root",
+       R"(<!DOCTYPE ProfilesData [<!ENTITY l '<Profiles><Profile Name="A"/></Profiles>'>]><ProfilesData>&l;</ProfilesData>)",
+       "the entity &l; holds elements"},
+      {"profiles from an entity inside an entity",
+       R"(<!DOCTYPE ProfilesData [<!ENTITY p '<Profile/>'><!ENTITY q ' &p; '>]><ProfilesData><Profiles>&q;</Profiles></ProfilesData>)",
+       "the entity &p; holds elements"},
+      // 300 KB of ">" in a name: each is written back as "&gt;", four bytes.
+      {"a list that takes more than the size limit once written back",
+       WithHeader("<Profiles><Profile Name=\"" + QByteArray(300'000, '>') + "\"/></Profiles>"),
+       "written back, the list would take more than 1048576 bytes"},
       {"more than the size limit",
        WithHeader("<Profiles>" + QByteArray(ProfilesXmlReader::MaxFileSize, ' ') + "</Profiles>"),
        "larger than 1048576 bytes"},
