@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStandardPaths>
 
@@ -22,8 +23,17 @@ void RunThisTestAsNobody() {
     GTEST_SKIP() << "only root can change to nobody; the tests in this process already run "
                     "as an unprivileged user";
   }
-  RunThisTestInChild({QStringLiteral("runuser"), QStringLiteral("-u"), QStringLiteral("nobody"),
-                      QStringLiteral("--")});
+  const QStringList asNobody = {QStringLiteral("runuser"), QStringLiteral("-u"),
+                                QStringLiteral("nobody"), QStringLiteral("--")};
+  // A build folder under a home folder closed to others (root's, in a fresh checkout) keeps
+  // nobody from starting the test program at all.
+  const QString program = QCoreApplication::applicationFilePath();
+  if (!Run(asNobody.first(), asNobody.mid(1)
+                                 << QStringLiteral("test") << QStringLiteral("-x") << program)) {
+    GTEST_SKIP() << "the user nobody cannot run " << program.toStdString()
+                 << ": a folder on its path is closed to other users";
+  }
+  RunThisTestInChild(asNobody);
 }
 
 void SetUpNetworkNamespace(LoopbackInterface loopback, Echoes echoes) {

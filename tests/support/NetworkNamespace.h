@@ -15,7 +15,8 @@ enum class Echoes { Answered, Ignored };
 // unshare's message where namespaces cannot be made.
 void RunThisTestInNetworkNamespace();
 
-// Runs the current test again as the user nobody (`runuser -u nobody`); skips unless root.
+// Runs the current test again as the user nobody (`runuser -u nobody`); skips unless root, and
+// where nobody cannot reach the test program.
 void RunThisTestAsNobody();
 
 // In the namespace: the loopback interface up or down, ping sockets admitted for the namespace's

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <iostream>
@@ -138,6 +140,28 @@ TEST(IcmpFacilityOrderTest, ANormalUserGetsThePingProgramUnlessPingSocketsAdmitT
   std::cout << "An unprivileged user gets the " << Name(facility) << ".\n";
   EXPECT_EQ(facility, PingSocketsAdmitted() ? IcmpFacility::PingSocket : IcmpFacility::PingProgram);
   EXPECT_TRUE(QCoro::waitFor(platform::SendIcmpEcho(Loopback, Timeout)));
+}
+
+// A checkout in root's home folder: the test program lies where nobody may not go, so the tests
+// that run as nobody skip and say why rather than fail.
+TEST(IcmpFacilityOrderTest, TestsAsNobodySkipWhereNobodyCannotReachTheTestProgram) {
+  if (!test::IsRoot()) GTEST_SKIP() << "only root can change to nobody";
+  // Made with the owner's rights only, beside the test program: a hard link needs the same
+  // file system, and /proc/self/exe then names the link.
+  QTemporaryDir closed(QCoreApplication::applicationDirPath() + u"/closed-XXXXXX"_qs);
+  ASSERT_TRUE(closed.isValid());
+  const QString program = closed.filePath(u"unit_tests"_qs);
+  ASSERT_EQ(::link(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(),
+                   QFile::encodeName(program).constData()),
+            0);
+  QString output;
+  EXPECT_TRUE(test::Run(
+      program,
+      {u"--gtest_filter=IcmpFacilityOrderTest.ANormalUserGetsThePingProgramUnlessPingSocketsAdmitThem"_qs},
+      &output))
+      << output.toStdString();
+  EXPECT_TRUE(output.contains(u"[  SKIPPED ]"_qs)) << output.toStdString();
+  EXPECT_TRUE(output.contains(u"the user nobody cannot run"_qs)) << output.toStdString();
 }
 
 class IcmpAddressTest : public testing::TestWithParam<const char*> {};
