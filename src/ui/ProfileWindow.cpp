@@ -1,20 +1,20 @@
 #include "ui/ProfileWindow.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
 
 #include "profiles/ProfileList.h"
 #include "ui/ErrorMessageBox.h"
 #include "ui/LauncherStyles.h"
+#include "ui/SingleLineTextBox.h"
 #include "validation/ProfileValidator.h"
 #include "validation/ValidationException.h"
 
 ProfileWindow::ProfileWindow(const ProfileList& profiles, QWidget* owner)
     : LauncherDialog(owner, QSize(400, 125)),
       _profiles(profiles),
-      _profileNameTextBox(new QLineEdit(this)),
+      _profileNameTextBox(new SingleLineTextBox(this)),
       _okButton(new QPushButton(OkText, this)),
       _cancelButton(new QPushButton(CancelText, this)) {
   setWindowTitle(DefaultTitle);
@@ -25,7 +25,9 @@ ProfileWindow::ProfileWindow(const ProfileList& profiles, QWidget* owner)
 
   _profileNameTextBox->setObjectName("ProfileNameTextBox");
   _profileNameTextBox->setGeometry(96, 53, 293, 22);
-  _profileNameTextBox->setMaxLength(ProfileNameMaxLength);
+  // Limits typing and pasting only: a longer name loaded from the list file opens whole, so that
+  // OK without a change leaves it as it is.
+  _profileNameTextBox->SetMaxLength(ProfileNameMaxLength);
 
   _okButton->setObjectName("OkButton");
   LauncherStyles::Set(*_okButton, LauncherStyles::NormalButton);

@@ -7,8 +7,8 @@
 #include "ui/LauncherDialog.h"
 
 class ProfileList;
-class QLineEdit;
 class QPushButton;
+class SingleLineTextBox;
 
 // The modal dialog in which the user types a profile name, for a new profile or a rename. It
 // accepts only through OK with a changed name that passes the name rules against every current
@@ -41,7 +41,7 @@ class ProfileWindow : public LauncherDialog {
   const ProfileList& _profiles;
   std::optional<QString> _profileName;
   std::optional<QString> startProfileName;
-  QLineEdit* _profileNameTextBox;
+  SingleLineTextBox* _profileNameTextBox;
   QPushButton* _okButton;
   QPushButton* _cancelButton;
 };

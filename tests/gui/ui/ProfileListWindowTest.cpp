@@ -197,6 +197,22 @@ TEST_F(ProfileListWindowTest, F2RenamesTheSelectedProfileWhichStaysSelected) {
   EXPECT_THAT(QString::fromUtf8(ListFile()).toStdString(), testing::HasSubstr("Knight"));
 }
 
+TEST_F(ProfileListWindowTest, F2AndEnterOnALongerLoadedNameLeaveItAndTheFileAsTheyWere) {
+  const QString loaded = QString(45, u'n');
+  Open(0);
+  _manager.AddProfile(u"short"_qs);
+  _manager.RenameProfile(_manager.Profiles.At(0), loaded);
+  const QByteArray before = ListFile();
+  const QDateTime writtenAt = QFileInfo(_manager.ProfilesFileFullPath()).lastModified();
+  Select(0);
+  test::WhenModalShown<ProfileWindow>(
+      [](ProfileWindow& dialog) { test::PressKey(dialog, Qt::Key_Return); });
+  Key(Qt::Key_F2);
+  EXPECT_THAT(Rows(), testing::ElementsAre(loaded));
+  EXPECT_EQ(ListFile(), before);
+  EXPECT_EQ(QFileInfo(_manager.ProfilesFileFullPath()).lastModified(), writtenAt);
+}
+
 TEST_F(ProfileListWindowTest, RemovalDeletesTheProfileAndItsConfigurationAndLeavesNoSelection) {
   Open(2);
   test::WriteBytes(CfgPath(0), "cfg");

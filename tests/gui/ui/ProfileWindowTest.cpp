@@ -173,20 +173,77 @@ TEST_F(ProfileWindowTest, RenameToAnotherProfilesNameIsADuplicateButACaseChangeP
   EXPECT_EQ(_dialog.ProfileName(), "ABC");
 }
 
-TEST_F(ProfileWindowTest, TheNameBoxTakesFortyCharactersTypedOrPasted) {
-  const QString fortyOne = QString(41, QChar('n'));
-  QString typed, pasted;
-  Exec(std::nullopt, [&](ProfileWindow& d) {
-    Type(d, fortyOne);
-    typed = NameBox(d).text();
-    NameBox(d).clear();
-    QApplication::clipboard()->setText(fortyOne);
-    NameBox(d).paste();
-    pasted = NameBox(d).text();
+// What comes into the name box, the way a person puts it there: typed, pasted with Ctrl+V, or
+// the selection pasted with the middle button.
+enum class Input { Typed, Pasted, MiddleButton };
+
+struct InputCase {
+  const char* Name;
+  QString OpeningName;
+  Input How;
+  QString Text;
+  QString Expected;
+};
+
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.Name; }
+
+class ProfileWindowInputTest : public ProfileWindowTest,
+                               public testing::WithParamInterface<InputCase> {};
+
+TEST_P(ProfileWindowInputTest, TakesFortyWholeCharactersOfTheFirstLine) {
+  const InputCase& c = GetParam();
+  QString shown;
+  Exec(c.OpeningName, [&](ProfileWindow& d) {
+    QLineEdit& box = NameBox(d);
+    box.end(false);
+    switch (c.How) {
+      case Input::Typed:
+        QTest::keyClicks(&box, c.Text);
+        break;
+      case Input::Pasted:
+        QApplication::clipboard()->setText(c.Text);
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        break;
+      case Input::MiddleButton:
+        QApplication::clipboard()->setText(c.Text, QClipboard::Selection);
+        QTest::mouseClick(&box, Qt::MiddleButton, {}, box.rect().center() + QPoint(100, 0));
+        break;
+    }
+    shown = box.text();
     d.reject();
   });
-  EXPECT_EQ(typed, QString(40, QChar('n')));
-  EXPECT_EQ(pasted, QString(40, QChar('n')));
+  EXPECT_EQ(shown, c.Expected);
+}
+
+const QString Emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // two UTF-16 code units
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, ProfileWindowInputTest,
+    testing::Values(
+        InputCase{"FortyOneTyped", "", Input::Typed, QString(41, u'n'), QString(40, u'n')},
+        InputCase{"FortyOnePasted", "", Input::Pasted, QString(41, u'n'), QString(40, u'n')},
+        InputCase{"PastedLineFeed", "", Input::Pasted, "a\nb", "a"},
+        InputCase{"PastedCarriageReturnAndLineFeed", "", Input::Pasted, "ab\r\ncd\r\n", "ab"},
+        InputCase{"PastedLineSeparator", "x", Input::Pasted, QString::fromUtf8("a\u2028b"), "xa"},
+        InputCase{"MiddleButtonLineFeed", "x", Input::MiddleButton, "a\nb", "xa"},
+        InputCase{"EmojiAcrossTheLimit", QString(39, u'n'), Input::Pasted, Emoji + "x",
+                  QString(39, u'n')},
+        InputCase{"EmojiUpToTheLimit", QString(38, u'n'), Input::Pasted, Emoji + "x",
+                  QString(38, u'n') + Emoji},
+        InputCase{"TypedIntoALongerLoadedName", QString(45, u'n'), Input::Typed, "x",
+                  QString(45, u'n')}),
+    [](const testing::TestParamInfo<InputCase>& info) { return info.param.Name; });
+
+TEST_F(ProfileWindowTest, ALongerLoadedNameOpensWholeAndOkWithoutAChangeRejects) {
+  const QString loaded = QString(45, u'n');
+  QString boxText;
+  EXPECT_EQ(Exec(loaded,
+                 [&](ProfileWindow& d) {
+                   boxText = NameBox(d).text();
+                   QTest::keyClick(&NameBox(d), Qt::Key_Return);
+                 }),
+            QDialog::Rejected);
+  EXPECT_EQ(boxText, loaded);
 }
 
 struct CancelCase {
