@@ -15,6 +15,9 @@ LauncherDialog::LauncherDialog(QWidget* owner, QSize size)
 
   _headerStrip->setObjectName("HeaderStrip");
   _headerStrip->setGeometry(1, 1, size.width() - 2, 38);
+  // QLabel indents the text of a label with a frame (the strip's picture counts as one) by half
+  // an "x" on top of its padding.
+  _headerStrip->setIndent(0);
   connect(this, &QWidget::windowTitleChanged, _headerStrip, &QLabel::setText);
 
   _closeIconButton->setObjectName("CloseIconButton");

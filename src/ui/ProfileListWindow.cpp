@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -43,6 +44,7 @@ ProfileListWindow::ProfileListWindow(ProfileManager& profileManager)
   new WindowDragger(*_windowDragHandle);
   _profileManager.LoadProfiles();
   _profileListBox->setModel(&_profileManager.Profiles);
+  ForgetCurrentRow();
 
   connect(&_profileManager.Profiles, &QAbstractItemModel::rowsInserted, this,
           &ProfileListWindow::UpdateBindings);
@@ -99,6 +101,9 @@ void ProfileListWindow::BuildLayout() {
   auto* listHeader = new QLabel(ProfileListHeaderText, listPanel);
   listHeader->setObjectName("ProfileListHeader");
   listHeader->setGeometry(1, 1, 336, 38);
+  // QLabel indents the text of a label with a frame (the strip's picture counts as one) by half
+  // an "x" on top of its padding.
+  listHeader->setIndent(0);
 
   _profileListBox = new QListView(listPanel);
   _profileListBox->setObjectName("ProfileListBox");
@@ -137,6 +142,10 @@ void ProfileListWindow::BuildLayout() {
   minimalizeButton->setObjectName("MinimalizeIconButton");
   LauncherStyles::Set(*minimalizeButton, LauncherStyles::IconButton);
   minimalizeButton->setGeometry(QRect(QPoint(299, 1), LauncherStyles::IconButtonSize));
+
+  // Return and Enter click the button that has the focus, as in the dialogs; outside a dialog
+  // Qt's push buttons take only the space bar.
+  for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(true);
 
   connect(_startClientButton, &QPushButton::clicked, this,
           &ProfileListWindow::StartClientButton_Click);
@@ -205,10 +214,31 @@ void ProfileListWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
 }
 
+void ProfileListWindow::ForgetCurrentRow() {
+  // Also marks the current row as set, so that gaining the focus does not make the first row
+  // current again.
+  _profileListBox->setCurrentIndex(QModelIndex());
+}
+
+void ProfileListWindow::OpenContextMenuFromKeyboard() {
+  const QRect row = _profileListBox->visualRect(_profileListBox->currentIndex());
+  const QPoint at = _profileListBox->viewport()->mapTo(
+      _profileListBox, row.isValid() ? row.bottomLeft() : QPoint(0, 0));
+  QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, _profileListBox->mapToGlobal(at));
+  QCoreApplication::sendEvent(_profileListBox, &menu);
+}
+
 bool ProfileListWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == _profileListBox &&
       (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
     const auto* keyEvent = static_cast<QKeyEvent*>(event);
+    // The menu key opens the context menu through Qt itself; Shift+F10 is the other key that
+    // desktops give it.
+    if (event->type() == QEvent::KeyPress && keyEvent->key() == Qt::Key_F10 &&
+        keyEvent->modifiers() == Qt::ShiftModifier) {
+      OpenContextMenuFromKeyboard();
+      return true;
+    }
     if (!keyEvent->isAutoRepeat()) {
       if (event->type() == QEvent::KeyPress) {
         _keysPressedInList.insert(keyEvent->key());
@@ -335,5 +365,5 @@ void ProfileListWindow::ShowRemoveProfileWindow() {
   if (dialog.exec() != QDialog::Accepted) return;
   _profileManager.RemoveProfile(profile);
   // The view moves its selection on to a neighbouring row; after a removal none is selected.
-  _profileListBox->clearSelection();
+  ForgetCurrentRow();
 }

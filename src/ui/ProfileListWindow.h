@@ -58,6 +58,11 @@ class ProfileListWindow : public QWidget {
   void UpdateBindings();
   // Runs on the worker thread that reports the game client's exit.
   static void GameClient_Exit(Client* sender);
+  // Qt keeps a current row apart from the selection, draws it with a band that looks like a
+  // selection and moves the first arrow key on from it. While nothing is selected no row is
+  // current, so that nothing looks selected and the first arrow key selects the first row.
+  void ForgetCurrentRow();
+  void OpenContextMenuFromKeyboard();
   int SelectedIndex() const;
   std::shared_ptr<Profile> SelectedProfile() const;
 

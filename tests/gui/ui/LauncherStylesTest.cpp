@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -127,6 +128,7 @@ TEST_F(LauncherStylesTest, EnabledUnderAStillPointerShowsTheHoverColour) {
 }
 
 TEST_F(LauncherStylesTest, SmallNormalButtonSqueezesTheWholePicture) {
+  _button.clearFocus();  // the focus frame would lie over the picture's edge
   _button.setText(QString());
   _button.resize(78, 24);
   const QImage shown = _button.grab().toImage().convertToFormat(QImage::Format_ARGB32);
@@ -150,6 +152,46 @@ TEST_F(LauncherStylesTest, IconButtonHasNoPictureAndShowsWhatLiesBehind) {
   EXPECT_THAT(image.pixel(1, 1), IsColour(qRgb(0x12, 0x34, 0x56)));
   EXPECT_EQ(QFontInfo(icon.font()).pixelSize(), 16);
 }
+
+class LauncherStylesFocusTest : public test::UiTest,
+                                public testing::WithParamInterface<const char*> {};
+
+// Tab moves the keyboard focus from a text box to the button: a dotted frame appears on the
+// button's outer two pixels and nothing else about it changes.
+TEST_P(LauncherStylesFocusTest, TheFocusedButtonShowsAFrameOnItsEdge) {
+  QWidget window;
+  window.setStyleSheet("QWidget { background: #123456; }");
+  window.resize(200, 60);
+  QLineEdit box(&window);
+  box.setGeometry(10, 10, 60, 22);
+  QPushButton button("NO", &window);
+  LauncherStyles::Set(button, GetParam());
+  button.setGeometry(100, 10, 78, 24);
+  ShowAndWait(window);
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  box.setFocus();
+  const QImage before = button.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  QTest::keyClick(&box, Qt::Key_Tab);
+  ASSERT_TRUE(button.hasFocus());
+  const QImage after = button.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+
+  int changedOnEdge = 0, changedInside = 0;
+  for (int y = 0; y < after.height(); ++y) {
+    for (int x = 0; x < after.width(); ++x) {
+      if (Distance(before.pixel(x, y), after.pixel(x, y)) < 30) continue;
+      const bool edge = x < 2 || y < 2 || x >= after.width() - 2 || y >= after.height() - 2;
+      ++(edge ? changedOnEdge : changedInside);
+    }
+  }
+  const int perimeter = 2 * (after.width() + after.height());
+  EXPECT_GE(changedOnEdge, perimeter / 4) << "a dotted frame takes every third pixel";
+  EXPECT_EQ(changedInside, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, LauncherStylesFocusTest,
+                         testing::Values(LauncherStyles::NormalButton, LauncherStyles::IconButton),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(LauncherFontsTest, ChaparralProIsTheCarriedTypefaceWhileNamedFamiliesComeFromTheSystem) {
   test::UiTest::ApplyStylesOnce();

@@ -6,15 +6,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "app/App.h"
 #include "gui/ui/UiTest.h"
 #include "profiles/ProfileManager.h"
+#include "support/DesktopInput.h"
 #include "support/Files.h"
 #include "ui/ProfileListWindow.h"
 #include "ui/ProfileWindow.h"
@@ -438,6 +441,137 @@ TEST_F(ProfileListWindowTest, UnderscoreMinimisesAndXCloses) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
   Click("QuitIconButton_Click");
   EXPECT_FALSE(_window->isVisible());
+}
+
+struct ArrowCase {
+  const char* Name;
+  int Profiles;
+  Qt::Key Key;
+};
+
+void PrintTo(const ArrowCase& c, std::ostream* os) { *os << c.Name; }
+
+class ProfileListWindowArrowTest : public ProfileListWindowTest,
+                                   public testing::WithParamInterface<ArrowCase> {};
+
+TEST_P(ProfileListWindowArrowTest, TheFirstArrowKeySelectsTheFirstRow) {
+  Open(GetParam().Profiles);
+  test::PressKey(*_window, GetParam().Key);
+  const QModelIndexList selected = List().selectionModel()->selectedRows();
+  ASSERT_EQ(selected.size(), 1);
+  EXPECT_EQ(selected.first().row(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ProfileListWindowArrowTest,
+                         testing::Values(ArrowCase{"OneProfileDown", 1, Qt::Key_Down},
+                                         ArrowCase{"OneProfileUp", 1, Qt::Key_Up},
+                                         ArrowCase{"OneProfileHome", 1, Qt::Key_Home},
+                                         ArrowCase{"OneProfileEnd", 1, Qt::Key_End},
+                                         ArrowCase{"ThreeProfilesDown", 3, Qt::Key_Down},
+                                         ArrowCase{"ThreeProfilesUp", 3, Qt::Key_Up}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// The list with the focus and no selection looks the same as without the focus: no row is drawn
+// as current. The same holds after a removal, which leaves no selection.
+TEST_F(ProfileListWindowTest, NothingLooksSelectedWhileNothingIsSelected) {
+  Open(3);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(_window.get()));
+  const auto expectNoRowDrawnAsCurrent = [&] {
+    ASSERT_TRUE(List().hasFocus());
+    const QImage focused = List().grab().toImage();
+    List().clearFocus();
+    EXPECT_EQ(focused, List().grab().toImage());
+    List().setFocus();
+  };
+  expectNoRowDrawnAsCurrent();
+  Select(1);
+  AnswerRemoval("YesButton");
+  Key(Qt::Key_Delete);
+  expectNoRowDrawnAsCurrent();
+  Key(Qt::Key_Down);
+  EXPECT_EQ(List().selectionModel()->selectedRows().value(0).row(), 0);
+}
+
+struct FocusedButtonCase {
+  const char* Name;
+  const char* Button;
+  Qt::Key Key;
+  const char* Opens;  // the class of the modal window that the click opens
+};
+
+void PrintTo(const FocusedButtonCase& c, std::ostream* os) { *os << c.Name; }
+
+class ProfileListWindowFocusedButtonTest : public ProfileListWindowTest,
+                                           public testing::WithParamInterface<FocusedButtonCase> {};
+
+TEST_P(ProfileListWindowFocusedButtonTest, ReturnOrEnterClicksIt) {
+  Open(1);
+  Select(0);
+  Element(GetParam().Button).setFocus(Qt::TabFocusReason);
+  EXPECT_TRUE(
+      test::OpensModalWindow(GetParam().Opens, [&] { test::PressKey(*_window, GetParam().Key); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ProfileListWindowFocusedButtonTest,
+    testing::Values(
+        FocusedButtonCase{"AddReturn", "AddProfileButton", Qt::Key_Return, "ProfileWindow"},
+        FocusedButtonCase{"RemoveEnter", "RemoveProfileButton", Qt::Key_Enter, "YesNoWindow"},
+        FocusedButtonCase{"StartCamPlayerReturn", "StartCamPlayerButton", Qt::Key_Return,
+                          "QMessageBox"},
+        FocusedButtonCase{"StartClientEnter", "StartClientButton", Qt::Key_Enter, "QMessageBox"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+class ProfileListWindowMenuKeyTest : public ProfileListWindowTest,
+                                     public testing::WithParamInterface<const char*> {};
+
+// The real key through the X server: Qt turns the menu key into a context menu itself.
+TEST_P(ProfileListWindowMenuKeyTest, OpensTheListsContextMenu) {
+  Open(1);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(_window.get()));
+  ASSERT_TRUE(List().hasFocus());
+  QStringList entries;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return;
+    for (const QAction* action : menu->actions()) entries << action->text();
+    menu->close();
+  });
+  poll.start(10);
+  test::PressKey(QString::fromLatin1(GetParam()));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !entries.isEmpty(); }));
+  EXPECT_EQ(entries, QStringList({"&Add profile...", "", "Rename", "Remove"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ProfileListWindowMenuKeyTest, testing::Values("Menu", "shift+F10"),
+                         [](const auto& info) {
+                           return std::string(info.param[0] == 'M' ? "Menu" : "ShiftF10");
+                         });
+
+// The header texts stand at the top left of their padding (10 left, 9 top), without QLabel's
+// indent: the capitals' ink starts within a pixel or two of it.
+TEST_F(ProfileListWindowTest, HeaderTextsStandAtTheirPadding) {
+  constexpr QRgb Gold = 0xFFA68B13;
+  Open(0);
+  QRect dialogInk;
+  QFont dialogFont;
+  test::WhenModalShown<ProfileWindow>([&](ProfileWindow& dialog) {
+    auto* strip = dialog.findChild<QLabel*>("HeaderStrip");
+    dialogInk = test::InkBounds(strip->grab().toImage(), Gold);
+    dialogFont = strip->font();
+    dialog.reject();
+  });
+  Click("AddProfileButton");
+  QLabel& listHeader = Element<QLabel>("ProfileListHeader");
+  for (const auto& [ink, font] :
+       {std::pair{test::InkBounds(listHeader.grab().toImage(), Gold), listHeader.font()},
+        std::pair{dialogInk, dialogFont}}) {
+    const QFontMetrics metrics(font);
+    EXPECT_GE(ink.left(), 10);
+    EXPECT_LE(ink.left(), 12);
+    EXPECT_NEAR(ink.top(), 9 + metrics.ascent() - metrics.capHeight(), 2);
+  }
 }
 
 }  // namespace

@@ -81,6 +81,21 @@ void CloseNextMessageBox(ShownMessage* message) {
   });
 }
 
+QRect InkBounds(const QImage& image, QRgb colour, int tolerance) {
+  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  QRect bounds;
+  for (int y = 0; y < argb.height(); ++y) {
+    for (int x = 0; x < argb.width(); ++x) {
+      const QRgb pixel = argb.pixel(x, y);
+      const int distance = std::abs(qRed(pixel) - qRed(colour)) +
+                           std::abs(qGreen(pixel) - qGreen(colour)) +
+                           std::abs(qBlue(pixel) - qBlue(colour));
+      if (distance <= tolerance) bounds |= QRect(x, y, 1, 1);
+    }
+  }
+  return bounds;
+}
+
 void PressKey(QWidget& window, Qt::Key key) {
   QWidget* target = window.focusWidget() != nullptr ? window.focusWidget() : &window;
   QTest::keyClick(target, key);

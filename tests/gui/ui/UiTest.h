@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QEvent>
+#include <QImage>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -67,6 +69,10 @@ void CloseNextMessageBox(ShownMessage* message);
 
 // Runs the step and reports whether it opened a modal window of that class (closed again at once).
 bool OpensModalWindow(const char* className, const std::function<void()>& step);
+
+// The smallest rectangle that holds every pixel within `tolerance` (summed over red, green and
+// blue) of the colour: where a text of that colour was drawn. Empty when there is none.
+QRect InkBounds(const QImage& image, QRgb colour, int tolerance = 60);
 
 // Sends a key press and release to the widget that has the window's keyboard focus, or to the
 // window itself when no child has it: where the key of a person would land.
