@@ -22,6 +22,7 @@
 #include "ui/GameClientOverlayWindow.h"
 #include "ui/LauncherStyles.h"
 #include "ui/ProfileWindow.h"
+#include "ui/ScaledPicture.h"
 #include "ui/ValueConverters.h"
 #include "ui/WindowDragger.h"
 #include "ui/WindowFrame.h"
@@ -67,12 +68,9 @@ void ProfileListWindow::BuildLayout() {
   new WindowFrame(*this);
 
   // Children are made in their stacking order: a later one lies above an earlier one.
-  auto* logo = new QLabel(this);
+  auto* logo = new ScaledPicture(LogoPath, this);
   logo->setObjectName("Logo");
   logo->setGeometry(11, 1, 134, 109);
-  logo->setAlignment(Qt::AlignCenter);
-  logo->setPixmap(
-      QPixmap(LogoPath).scaled(logo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 
   _startClientButton = new QPushButton(StartClientText, this);
   _startClientButton->setObjectName("StartClientButton");

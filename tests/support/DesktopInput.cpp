@@ -55,12 +55,25 @@ bool IsMaximisedState(WindowHandle window) {
          state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ"));
 }
 
-void ClickWithMouse(const QWidget& widget) {
-  // From where the window system has the window: Qt's idea of a frameless window's position can
-  // lag behind.
+namespace {
+
+// From where the window system has the window: Qt's idea of a frameless window's position can
+// lag behind.
+QPoint ScreenCentre(const QWidget& widget) {
   const QWidget& window = *widget.window();
-  const QPoint centre =
-      OuterRect(window.winId()).topLeft() + widget.mapTo(&window, widget.rect().center());
+  return OuterRect(window.winId()).topLeft() + widget.mapTo(&window, widget.rect().center());
+}
+
+}  // namespace
+
+void MoveMouseOnto(const QWidget& widget) {
+  const QPoint centre = ScreenCentre(widget);
+  Xdotool({"mousemove", QString::number(centre.x() - 1), QString::number(centre.y())});
+  Xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y())});
+}
+
+void ClickWithMouse(const QWidget& widget) {
+  const QPoint centre = ScreenCentre(widget);
   Xdotool(
       {"mousemove", QString::number(centre.x()), QString::number(centre.y()), "mousedown", "1"});
   QTest::qWait(ClickHoldMilliseconds);

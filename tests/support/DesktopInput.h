@@ -20,6 +20,8 @@ bool IsMaximisedState(WindowHandle window);
 
 // Input as a person gives it, through the X server (xdotool), so that the window manager sees it.
 void ClickWithMouse(const QWidget& widget);
+// Moves the pointer onto the widget's centre, the last step a pixel long, as a hand arrives.
+void MoveMouseOnto(const QWidget& widget);
 void TypeText(const QString& text);
 void PressKey(const QString& keyName);
 

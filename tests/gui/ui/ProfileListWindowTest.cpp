@@ -8,15 +8,18 @@
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include "app/App.h"
 #include "gui/ui/UiTest.h"
 #include "profiles/ProfileManager.h"
+#include "support/ChildProcess.h"
 #include "support/DesktopInput.h"
 #include "support/Files.h"
 #include "ui/ProfileListWindow.h"
@@ -572,6 +575,58 @@ TEST_F(ProfileListWindowTest, HeaderTextsStandAtTheirPadding) {
     EXPECT_LE(ink.left(), 12);
     EXPECT_NEAR(ink.top(), 9 + metrics.ascent() - metrics.capHeight(), 2);
   }
+}
+
+class ProfileListWindowLogoTest : public ProfileListWindowTest,
+                                  public testing::WithParamInterface<int> {};
+
+// Run in a child with the display scaled: the logo's pixels are the source picture scaled
+// straight to the device's pixels (121 x 109 at 1, 242 x 218 at 2), not a small copy enlarged.
+TEST_P(ProfileListWindowLogoTest, IsDrawnFromTheSourceAtTheDevicesPixelRatio) {
+  const int scale = GetParam();
+  if (!test::IsChildRun()) {
+    QProcessEnvironment scaled;
+    scaled.insert("QT_SCALE_FACTOR", QString::number(scale));
+    return test::RunThisTestInChild({"env"}, scaled);
+  }
+  ASSERT_EQ(qApp->devicePixelRatio(), scale);
+  Open(0);
+  const QImage shown =
+      Element<QWidget>("Logo").grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(shown.size(), QSize(134, 109) * scale);
+  const QImage picture = QImage(":/resources/smok.png")
+                             .scaled(shown.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                             .convertToFormat(QImage::Format_ARGB32);
+  const QPoint offset((shown.width() - picture.width()) / 2, 0);
+  qint64 difference = 0, opaque = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const QRgb expected = picture.pixel(x, y);
+      if (qAlpha(expected) < 255) continue;
+      const QRgb actual = shown.pixel(QPoint(x, y) + offset);
+      difference += std::abs(qRed(actual) - qRed(expected)) +
+                    std::abs(qGreen(actual) - qGreen(expected)) +
+                    std::abs(qBlue(actual) - qBlue(expected));
+      ++opaque;
+    }
+  }
+  ASSERT_GT(opaque, picture.width() * picture.height() / 10);
+  EXPECT_LT(double(difference) / double(opaque), 1.0) << "mean difference per opaque pixel";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ProfileListWindowLogoTest, testing::Values(1, 2),
+                         [](const auto& info) {
+                           return "ScaleFactor" + std::to_string(info.param);
+                         });
+
+TEST_F(ProfileListWindowTest, TheDisabledAddButtonStillShowsItsTooltip) {
+  Open(ProfileManager::MaxProfileCount);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(_window.get()));
+  QPushButton& add = Element("AddProfileButton");
+  ASSERT_FALSE(add.isEnabled());
+  test::MoveMouseOnto(add);
+  EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000));
+  EXPECT_EQ(QToolTip::text(), "Add new profile");
 }
 
 }  // namespace
