@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "ui/LauncherStyles.h"
 #include "ui/WindowFrame.h"
@@ -23,6 +24,12 @@ LauncherDialog::LauncherDialog(QWidget* owner, QSize size)
   _closeIconButton->setObjectName("CloseIconButton");
   LauncherStyles::Set(*_closeIconButton, LauncherStyles::IconButton);
   _closeIconButton->setGeometry(QRect(QPoint(365, 5), LauncherStyles::IconButtonSize));
+}
+
+QRect LauncherDialog::GrownToFit(const QRect& designed, QSize needed) {
+  const int width = std::max(designed.width(), needed.width());
+  const int height = std::max(designed.height(), needed.height());
+  return QRect(designed.left(), designed.top() - (height - designed.height()) / 2, width, height);
 }
 
 void LauncherDialog::showEvent(QShowEvent* event) {

@@ -20,6 +20,11 @@ class LauncherDialog : public QDialog {
 
   QPushButton& CloseIconButton() const { return *_closeIconButton; }
 
+  // The layout's rectangle of an element whose font is the platform's default, grown where the
+  // element needs more at the desktop's font size: wider to the right, and taller about the same
+  // centre line. At the default size the layout's rectangles hold their texts.
+  static QRect GrownToFit(const QRect& designed, QSize needed);
+
   void showEvent(QShowEvent* event) override;
 
  private:

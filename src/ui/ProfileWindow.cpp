@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
+#include <algorithm>
 
 #include "profiles/ProfileList.h"
 #include "ui/ErrorMessageBox.h"
@@ -14,17 +15,17 @@
 ProfileWindow::ProfileWindow(const ProfileList& profiles, QWidget* owner)
     : LauncherDialog(owner, QSize(400, 125)),
       _profiles(profiles),
+      _nameCaption(new QLabel(NameCaptionText, this)),
       _profileNameTextBox(new SingleLineTextBox(this)),
       _okButton(new QPushButton(OkText, this)),
       _cancelButton(new QPushButton(CancelText, this)) {
   setWindowTitle(DefaultTitle);
 
-  auto* caption = new QLabel(NameCaptionText, this);
-  caption->setObjectName("NameCaption");
-  caption->setGeometry(11, 53, 80, 22);
+  _nameCaption->setObjectName("NameCaption");
+  _nameCaption->setGeometry(NameCaptionRect);
 
   _profileNameTextBox->setObjectName("ProfileNameTextBox");
-  _profileNameTextBox->setGeometry(96, 53, 293, 22);
+  _profileNameTextBox->setGeometry(NameBoxRect);
   // Limits typing and pasting only: a longer name loaded from the list file opens whole, so that
   // OK without a change leaves it as it is.
   _profileNameTextBox->SetMaxLength(ProfileNameMaxLength);
@@ -47,7 +48,17 @@ ProfileWindow::ProfileWindow(const ProfileList& profiles, QWidget* owner)
   connect(&CloseIconButton(), &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void ProfileWindow::FitToFont() {
+  const QRect caption = GrownToFit(NameCaptionRect, _nameCaption->sizeHint());
+  _nameCaption->setGeometry(caption);
+  // The box keeps its gap to the caption and its right edge.
+  QRect box = GrownToFit(NameBoxRect, QSize(0, _profileNameTextBox->sizeHint().height()));
+  box.setLeft(std::max(box.left(), caption.right() + NameBoxRect.left() - NameCaptionRect.right()));
+  _profileNameTextBox->setGeometry(box);
+}
+
 void ProfileWindow::showEvent(QShowEvent* event) {
+  FitToFont();
   startProfileName = _profileName;
   _profileNameTextBox->setText(_profileName.value_or(QString()));
   _profileNameTextBox->setFocus();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <optional>
 
@@ -7,6 +8,7 @@
 #include "ui/LauncherDialog.h"
 
 class ProfileList;
+class QLabel;
 class QPushButton;
 class SingleLineTextBox;
 
@@ -36,11 +38,17 @@ class ProfileWindow : public LauncherDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // The caption and the name box at the desktop's font size.
+  void FitToFont();
   void OkButton_Click();
+
+  static constexpr QRect NameCaptionRect{11, 53, 80, 22};
+  static constexpr QRect NameBoxRect{96, 53, 293, 22};
 
   const ProfileList& _profiles;
   std::optional<QString> _profileName;
   std::optional<QString> startProfileName;
+  QLabel* _nameCaption;
   SingleLineTextBox* _profileNameTextBox;
   QPushButton* _okButton;
   QPushButton* _cancelButton;

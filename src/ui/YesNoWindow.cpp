@@ -1,28 +1,30 @@
 #include "ui/YesNoWindow.h"
 
-#include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "ui/LauncherStyles.h"
+#include "ui/WrappingLabel.h"
 
 YesNoWindow::YesNoWindow(QWidget* owner)
-    : LauncherDialog(owner, QSize(400, 128)),
-      _messageText(new QLabel(this)),
+    : LauncherDialog(owner, DialogSize),
+      _messageText(new WrappingLabel(this)),
       _yesButton(new QPushButton(YesText, this)),
       _noButton(new QPushButton(NoText, this)) {
   setWindowTitle(Title);
 
   _messageText->setObjectName("MessageText");
-  _messageText->setGeometry(11, 51, 378, 34);
+  _messageText->setGeometry(MessageRect);
 
   _yesButton->setObjectName("YesButton");
   LauncherStyles::Set(*_yesButton, LauncherStyles::NormalButton);
-  _yesButton->setGeometry(112, 98, 78, 24);
+  _yesButton->setGeometry(YesButtonRect);
   _yesButton->setDefault(true);
 
   _noButton->setObjectName("NoButton");
   LauncherStyles::Set(*_noButton, LauncherStyles::NormalButton);
-  _noButton->setGeometry(210, 98, 78, 24);
+  _noButton->setGeometry(NoButtonRect);
 
   connect(_yesButton, &QPushButton::clicked, this, &YesNoWindow::YesButton_Click);
   connect(_noButton, &QPushButton::clicked, this, &YesNoWindow::NoButton_Click);
@@ -34,8 +36,23 @@ YesNoWindow::YesNoWindow(QWidget* owner)
   setFocus();
 }
 
+void YesNoWindow::FitToText() {
+  // The message takes all its lines, below the header strip; what lies under its row moves down
+  // by what it takes beyond the row, and the dialog grows with it.
+  constexpr int RowTop = 44, RowBottom = 92;
+  QRect message =
+      GrownToFit(MessageRect, QSize(0, _messageText->heightForWidth(MessageRect.width())));
+  message.moveTop(std::max(message.top(), RowTop));
+  _messageText->setGeometry(message);
+  const int growth = std::max(0, message.bottom() + 1 - RowBottom);
+  _yesButton->setGeometry(YesButtonRect.translated(0, growth));
+  _noButton->setGeometry(NoButtonRect.translated(0, growth));
+  setFixedSize(DialogSize + QSize(0, growth));
+}
+
 void YesNoWindow::showEvent(QShowEvent* event) {
   _messageText->setText(_message);
+  FitToText();
   LauncherDialog::showEvent(event);
 }
 

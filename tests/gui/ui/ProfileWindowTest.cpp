@@ -275,4 +275,58 @@ INSTANTIATE_TEST_SUITE_P(
         CancelCase{"WindowManagerClose", [](ProfileWindow& d) { d.close(); }}),
     [](const testing::TestParamInfo<CancelCase>& info) { return info.param.Name; });
 
+// The desktop's font at a point size, for the dialog's elements whose font is the platform's
+// default; the previous font comes back at the end of the test.
+class DesktopFontSize {
+ public:
+  explicit DesktopFontSize(int pointSize) : _previous(QApplication::font()) {
+    QFont font = _previous;
+    font.setPointSize(pointSize);
+    QApplication::setFont(font);
+  }
+  ~DesktopFontSize() { QApplication::setFont(_previous); }
+
+ private:
+  const QFont _previous;
+};
+
+class ProfileWindowFontSizeTest : public ProfileWindowTest,
+                                  public testing::WithParamInterface<int> {};
+
+// At Qt's bare default of 9 points the caption and the box stand where the layout puts them; at
+// larger desktop fonts the caption grows, so its text is drawn whole, and the box follows it.
+TEST_P(ProfileWindowFontSizeTest, TheCaptionAndTheNameBoxHoldTheirTexts) {
+  // The desktop's font is there before the launcher makes its windows.
+  const DesktopFontSize fontSize(GetParam());
+  ProfileWindow dialog(_manager.Profiles, &_owner);
+  dialog.SetProfileName(u"Ag"_qs);
+  QRect caption, box;
+  QImage captionPixels;
+  int captionAdvance = 0, boxTextHeight = 0;
+  test::WhenModalShown<ProfileWindow>([&](ProfileWindow& d) {
+    auto* label = d.findChild<QLabel*>("NameCaption");
+    caption = label->geometry();
+    box = NameBox(d).geometry();
+    captionPixels = label->grab().toImage();
+    captionAdvance = label->fontMetrics().horizontalAdvance(label->text());
+    boxTextHeight = NameBox(d).fontMetrics().height();
+    d.reject();
+  });
+  dialog.exec();
+  if (GetParam() == 9) {
+    EXPECT_EQ(caption, QRect(11, 53, 80, 22));
+    EXPECT_EQ(box, QRect(96, 53, 293, 22));
+  }
+  const QRect ink = test::InkBounds(captionPixels, qRgb(0, 0, 0), 300);
+  EXPECT_LT(ink.right(), captionPixels.width() - 1) << "the caption's text reaches its edge";
+  EXPECT_GE(ink.width(), captionAdvance * 9 / 10) << "the whole text is drawn";
+  EXPECT_LT(caption.right(), box.left());
+  EXPECT_EQ(box.right(), 388);
+  EXPECT_GE(box.height(), boxTextHeight + 4);
+  EXPECT_NEAR(caption.center().y(), box.center().y(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(PointSizes, ProfileWindowFontSizeTest, testing::Values(9, 10, 11, 14),
+                         [](const auto& info) { return std::to_string(info.param) + "pt"; });
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -126,5 +127,73 @@ INSTANTIATE_TEST_SUITE_P(
                   QDialog::Rejected},
         CloseCase{"WindowManagerClose", [](YesNoWindow& d) { d.close(); }, QDialog::Rejected}),
     [](const testing::TestParamInfo<CloseCase>& info) { return info.param.Name; });
+
+// What the dialog draws of a question: the message's pixels, its place and the buttons'.
+struct ShownQuestion {
+  QImage Message;
+  QRect MessageRect, YesRect, FrameRect;
+  QSize DialogSize;
+};
+
+ShownQuestion ShowQuestion(QWidget& owner, const QString& question) {
+  YesNoWindow dialog(&owner);
+  dialog.SetMessage(question);
+  ShownQuestion shown;
+  test::WhenModalShown<YesNoWindow>([&](YesNoWindow& d) {
+    auto* message = d.findChild<QLabel*>("MessageText");
+    shown = {message->grab().toImage(), message->geometry(),
+             d.findChild<QPushButton*>("YesButton")->geometry(),
+             d.findChild<QWidget*>("WindowFrame")->geometry(), d.size()};
+    d.reject();
+  });
+  dialog.exec();
+  return shown;
+}
+
+constexpr QRgb Black = qRgb(0, 0, 0);
+
+// The message's box holds that many lines and ink reaches the last line's baseline.
+void ExpectLinesShown(const ShownQuestion& shown, const QFont& font, int lines) {
+  const QFontMetrics metrics(font);
+  const QRect ink = test::InkBounds(shown.Message, Black, 300);
+  EXPECT_GE(shown.MessageRect.height(), lines * metrics.height());
+  EXPECT_GE(ink.bottom(), (lines - 1) * metrics.height() + metrics.ascent() - 2);
+}
+
+// A word wider than the line is broken inside, so that it is drawn whole on two lines and
+// nothing reaches past the right edge; the lines that follow are all shown.
+TEST_F(YesNoWindowTest, AWordWiderThanTheLineBreaksInsideTheWord) {
+  const ShownQuestion shown =
+      ShowQuestion(_owner, "Are you sure you want to delete " + QString(40, u'W') + " profile?");
+  EXPECT_LT(test::InkBounds(shown.Message, Black, 300).right(), shown.Message.width() - 2);
+  ExpectLinesShown(shown, QApplication::font(), 3);
+}
+
+class YesNoWindowFontSizeTest : public YesNoWindowTest, public testing::WithParamInterface<int> {};
+
+// At Qt's bare default of 9 points the dialog has the layout's size and places; at a larger
+// desktop font the message takes the lines it needs, and the buttons and the frame move down.
+TEST_P(YesNoWindowFontSizeTest, TheQuestionShowsEveryLine) {
+  const QFont previous = QApplication::font();
+  QFont font = previous;
+  font.setPointSize(GetParam());
+  QApplication::setFont(font);
+  const ShownQuestion shown = ShowQuestion(
+      _owner,
+      u"Are you sure you want to delete A rather long profile name of forty ch profile?"_qs);
+  QApplication::setFont(previous);
+
+  if (GetParam() == 9) {
+    EXPECT_EQ(shown.DialogSize, QSize(400, 128));
+    EXPECT_EQ(shown.MessageRect, QRect(11, 51, 378, 34));
+    EXPECT_EQ(shown.YesRect, QRect(112, 98, 78, 24));
+  }
+  ExpectLinesShown(shown, font, 2);
+  EXPECT_GT(shown.YesRect.top(), shown.MessageRect.bottom());
+  EXPECT_EQ(shown.FrameRect, QRect(QPoint(0, 0), shown.DialogSize));
+}
+
+INSTANTIATE_TEST_SUITE_P(PointSizes, YesNoWindowFontSizeTest, testing::Values(9, 11, 14),
+                         [](const auto& info) { return std::to_string(info.param) + "pt"; });
 
 }  // namespace
