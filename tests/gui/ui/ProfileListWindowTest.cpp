@@ -480,7 +480,8 @@ TEST_F(ProfileListWindowTest, NothingLooksSelectedWhileNothingIsSelected) {
   Open(3);
   ASSERT_TRUE(QTest::qWaitForWindowActive(_window.get()));
   const auto expectNoRowDrawnAsCurrent = [&] {
-    ASSERT_TRUE(List().hasFocus());
+    // After a dialog the window manager gives the window back its activation in its own time.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return List().hasFocus(); }));
     const QImage focused = List().grab().toImage();
     List().clearFocus();
     EXPECT_EQ(focused, List().grab().toImage());
