@@ -128,6 +128,28 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"WindowManagerClose", [](YesNoWindow& d) { d.close(); }, QDialog::Rejected}),
     [](const testing::TestParamInfo<CloseCase>& info) { return info.param.Name; });
 
+// Tab, then Enter: the button that Tab reached shows the focus frame before Enter clicks it, so
+// the user sees that Enter will not confirm.
+TEST_F(YesNoWindowTest, TabShowsWhichButtonEnterWillClick) {
+  YesNoWindow dialog(&_owner);
+  bool reachedNo = false, framed = false;
+  const int result = Exec(dialog, [&](YesNoWindow& shown) {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&shown));
+    QPushButton& no = Button(shown, "NoButton");
+    const QImage before = no.grab().toImage();
+    for (int presses = 0; presses < 4 && shown.focusWidget() != &no; ++presses)
+      test::PressKey(shown, Qt::Key_Tab);
+    reachedNo = shown.focusWidget() == &no;
+    // Under openbox the owner can take the activation back for a moment while the dialog maps.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return no.hasFocus(); }));
+    framed = no.grab().toImage() != before;
+    test::PressKey(shown, Qt::Key_Return);
+  });
+  ASSERT_TRUE(reachedNo);
+  EXPECT_TRUE(framed) << "NO looks the same with the focus";
+  EXPECT_EQ(result, QDialog::Rejected);
+}
+
 // What the dialog draws of a question: the message's pixels, its place and the buttons'.
 struct ShownQuestion {
   QImage Message;
