@@ -12,7 +12,8 @@ namespace platform {
 // A program that the launcher starts and then leaves to itself: it runs in the given working
 // folder with no arguments and the launcher's environment, in a session of its own, and is never
 // ended, waited for or released by the launcher, also when the launcher ends first. Its end is
-// reported once, on a worker thread of this object.
+// reported once, on a worker thread of this object. A Windows program runs through Wine
+// (StartCommand in ProgramStart.h), whose exec chain keeps the process id that is watched.
 class ChildProcess {
  public:
   using ExitHandler = std::function<void()>;
@@ -25,7 +26,7 @@ class ChildProcess {
 
   // Starts the program. Returns false, starting nothing, when it was started already. Throws
   // FileNotFoundException, UnauthorizedAccessException or IOException when the program cannot
-  // be started.
+  // be started, FileNotFoundException also for a Windows program that finds no Wine.
   bool Start();
 
   // The started process's id; empty before Start.

@@ -13,9 +13,12 @@ extern "C" {
 #include <QFileInfo>
 #include <cerrno>
 #include <thread>
+#include <vector>
 
 #include "platform/ChildProcess.h"
 #include "platform/DesktopWindows.h"
+#include "platform/Exception.h"
+#include "platform/ProgramStart.h"
 #include "platform/SystemError.h"
 
 extern char** environ;
@@ -116,7 +119,17 @@ bool ChildProcess::Start() {
   if (_id) return false;
 
   // A relative path names a program in the launcher's current folder, not in the child's.
-  const QByteArray executable = QFile::encodeName(QFileInfo(_executablePath).absoluteFilePath());
+  const QString executable = QFileInfo(_executablePath).absoluteFilePath();
+  const auto command = StartCommand(executable);
+  if (!command)
+    throw FileNotFoundException(QStringLiteral("Cannot start %1: it is a Windows program and no "
+                                               "Wine was found to run it")
+                                    .arg(_executablePath));
+  std::vector<QByteArray> encoded;
+  for (const QString& argument : *command) encoded.push_back(QFile::encodeName(argument));
+  std::vector<char*> arguments;
+  for (QByteArray& argument : encoded) arguments.push_back(argument.data());
+  arguments.push_back(nullptr);
   const QByteArray workingDirectory = QFile::encodeName(_workingDirectory);
 
   SpawnSettings settings;
@@ -132,10 +145,9 @@ bool ChildProcess::Start() {
   ::posix_spawnattr_setflags(&settings._attributes,
                              POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
 
-  char* const arguments[] = {const_cast<char*>(executable.constData()), nullptr};
   pid_t pid = 0;
-  const int error = ::posix_spawn(&pid, executable.constData(), &settings._actions,
-                                  &settings._attributes, arguments, environ);
+  const int error = ::posix_spawn(&pid, arguments.front(), &settings._actions,
+                                  &settings._attributes, arguments.data(), environ);
   if (error != 0) ThrowSystemError(error, QStringLiteral("Cannot start"), _executablePath);
   _id = pid;
 

@@ -10,26 +10,61 @@ namespace platform {
 
 namespace {
 
-// The executable of a process: its exe link where this process may read it (a process of another
-// user is hidden from a normal user), else the first word of its command line. Kernel threads and
-// ended processes have neither, and no name.
-QString ExecutableOf(const QString& procEntry) {
+// The kernel keeps a process's command (comm) cut to this many bytes.
+constexpr qsizetype CommandLength = 15;
+
+// What the kernel appends to the exe link of a process whose file was removed or replaced.
+const QByteArray DeletedMark = " (deleted)";
+
+QByteArray ReadProcFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The part after the last separator; both path syntaxes count, since Wine puts a Windows path
+// (C:\games\DravikOssel.exe) where a native program has a Unix one.
+QByteArray LastComponent(const QByteArray& path) {
+  return path.mid(std::max(path.lastIndexOf('/'), path.lastIndexOf('\\')) + 1);
+}
+
+// The file names that a process goes by:
+// - its exe link, where this process may read it (a process of another user is hidden from a
+//   normal user); a file replaced while the process runs still names it;
+// - the last component of argv[0]: Wine's loader is the exe of every Windows program, and puts
+//   the program's path there, as a symlink's path stands there for the file it points to;
+// - its command (comm), the file name it was started as (Wine sets it to the Windows program's),
+//   unless it is another name cut to 15 bytes.
+// Kernel threads and ended processes have neither an exe link nor a command line, and no name.
+QList<QByteArray> FileNamesOf(const QString& procEntry) {
+  QList<QByteArray> names;
   std::error_code error;
   const std::filesystem::path exe = std::filesystem::read_symlink(
       QFile::encodeName(procEntry + QStringLiteral("/exe")).toStdString(), error);
-  if (!error) return QFile::decodeName(QByteArray::fromStdString(exe.string()));
+  if (!error) {
+    QByteArray target = QByteArray::fromStdString(exe.string());
+    if (target.endsWith(DeletedMark)) target.chop(DeletedMark.size());
+    names.append(target.mid(target.lastIndexOf('/') + 1));
+  }
+  const QByteArray arguments = ReadProcFile(procEntry + QStringLiteral("/cmdline"));
+  if (const QByteArray first = arguments.left(arguments.indexOf('\0')); !first.isEmpty())
+    names.append(LastComponent(first));
+  if (names.isEmpty()) return names;
 
-  QFile cmdline(procEntry + QStringLiteral("/cmdline"));
-  if (!cmdline.open(QIODevice::ReadOnly)) return {};
-  const QByteArray arguments = cmdline.readAll();
-  return QFile::decodeName(arguments.left(arguments.indexOf('\0')));
+  QByteArray command = ReadProcFile(procEntry + QStringLiteral("/comm"));
+  if (command.endsWith('\n')) command.chop(1);
+  const bool cut = command.size() == CommandLength &&
+                   std::any_of(names.begin(), names.end(), [&](const QByteArray& name) {
+                     return name.size() > command.size() && name.startsWith(command);
+                   });
+  if (!command.isEmpty() && !cut) names.append(command);
+  return names;
 }
 
-// The executable's file name up to its last '.'.
-QString ProcessNameOf(const QString& executablePath) {
-  const QString fileName = executablePath.mid(executablePath.lastIndexOf(QLatin1Char('/')) + 1);
-  const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-  return dot < 0 ? fileName : fileName.left(dot);
+// The file name up to its last '.'.
+QString ProcessNameOf(const QByteArray& fileName) {
+  const QString name = QFile::decodeName(fileName);
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  return dot < 0 ? name : name.left(dot);
 }
 
 }  // namespace
@@ -45,14 +80,19 @@ std::vector<qint64> FindProcessesByNameIn(const QString& procFolder, const QStri
     bool isProcess = false;
     const qint64 id = entry.toLongLong(&isProcess);
     if (!isProcess) continue;
-    const QString executable = ExecutableOf(procFolder + QLatin1Char('/') + entry);
-    if (executable.isEmpty()) continue;
-    if (ProcessNameOf(executable).compare(name, Qt::CaseInsensitive) == 0) ids.push_back(id);
+    const QList<QByteArray> fileNames = FileNamesOf(procFolder + QLatin1Char('/') + entry);
+    if (std::any_of(fileNames.begin(), fileNames.end(), [&](const QByteArray& fileName) {
+          return ProcessNameOf(fileName).compare(name, Qt::CaseInsensitive) == 0;
+        }))
+      ids.push_back(id);
   }
   std::sort(ids.begin(), ids.end());
   return ids;
 }
 
-QString CurrentProcessName() { return ProcessNameOf(ExecutableOf(QStringLiteral("/proc/self"))); }
+QString CurrentProcessName() {
+  const QList<QByteArray> fileNames = FileNamesOf(QStringLiteral("/proc/self"));
+  return fileNames.isEmpty() ? QString() : ProcessNameOf(fileNames.front());
+}
 
 }  // namespace platform

@@ -293,7 +293,8 @@ bool ProfileListWindow::PassChecks(std::initializer_list<void (*)()> checks) {
 void ProfileListWindow::StartGameClient() {
   if (!PassChecks({GameClientValidator::ValidateClientExistence,
                    GameClientValidator::ValidateClientVersion,
-                   GameClientValidator::ValidateClientNotRunning}))
+                   GameClientValidator::ValidateClientNotRunning,
+                   GameClientValidator::ValidateClientCanStart}))
     return;
   // A session that never copied back lives only in the client's configuration, which this start
   // is about to replace; a failure here ends the start before anything is replaced.
@@ -327,7 +328,8 @@ void ProfileListWindow::StartCamPlayer() {
   // The game client's version and that no game client runs are checked for the cam player too.
   if (!PassChecks({GameClientValidator::ValidateCamPlayerExistence,
                    GameClientValidator::ValidateClientVersion,
-                   GameClientValidator::ValidateClientNotRunning}))
+                   GameClientValidator::ValidateClientNotRunning,
+                   GameClientValidator::ValidateCamPlayerCanStart}))
     return;
   App::SetCamPlayer(std::make_unique<CamPlayer>());
   // The launcher ends one second after the start; its first window is maximised within that

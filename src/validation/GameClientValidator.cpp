@@ -4,6 +4,7 @@
 #include "clients/GameClient.h"
 #include "platform/FileSystem.h"
 #include "platform/ProductVersion.h"
+#include "platform/ProgramStart.h"
 #include "validation/ValidationException.h"
 
 void GameClientValidator::ValidateClientExistence() {
@@ -25,4 +26,17 @@ void GameClientValidator::ValidateClientVersion() {
 
 void GameClientValidator::ValidateClientNotRunning() {
   if (GameClient::FindClientProcess()) throw ValidationException(ClientRunningMessage);
+}
+
+void GameClientValidator::ValidateClientCanStart() {
+  ValidateCanStart(GameClient::ClientFullPath(), GameClient::FileName);
+}
+
+void GameClientValidator::ValidateCamPlayerCanStart() {
+  ValidateCanStart(CamPlayer::ClientFullPath(), CamPlayer::FileName);
+}
+
+void GameClientValidator::ValidateCanStart(const QString& executablePath, const QString& fileName) {
+  if (platform::IsWindowsExecutable(executablePath) && !platform::FindWine())
+    throw ValidationException(WineNeededMessage.arg(fileName));
 }

@@ -18,6 +18,11 @@ class GameClientValidator {
   static inline const QString ClientRunningMessage = QStringLiteral(
       "DravikOssel.exe is already running. Please close Quorvane client and try again.");
 
+  // "%1" is the program's file name.
+  static inline const QString WineNeededMessage = QStringLiteral(
+      "%1 is a Windows program and Wine is needed to start it. Install Wine (the Debian package "
+      "wine) and try again.");
+
   // A file, not a folder, at GameClient::ClientFullPath that can be examined.
   static void ValidateClientExistence();
   // A file, not a folder, at CamPlayer::ClientFullPath that can be examined.
@@ -28,4 +33,10 @@ class GameClientValidator {
   static void ValidateClientVersion();
   // No client process runs, whoever started it and from whatever folder.
   static void ValidateClientNotRunning();
+  // The game client, or the cam player, can be started here: a Windows program needs Wine.
+  static void ValidateClientCanStart();
+  static void ValidateCamPlayerCanStart();
+
+ private:
+  static void ValidateCanStart(const QString& executablePath, const QString& fileName);
 };

@@ -182,6 +182,16 @@ qint64 ProcessSandbox::ProgramId(const QProcess& process) const {
   return program;
 }
 
+bool ProcessSandbox::HideFolder(const QString& folder) {
+  if (_namespaceInit <= 0) return false;
+  return RunTool(QStringLiteral("nsenter"),
+                 {QStringLiteral("--target"), QString::number(_namespaceInit),
+                  QStringLiteral("--mount"), QStringLiteral("--"), QStringLiteral("mount"),
+                  QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                  QStringLiteral("ro,size=4k"), QStringLiteral("tmpfs"), folder})
+      .has_value();
+}
+
 // --- PrivateDisplay -------------------------------------------------------------------------
 
 PrivateDisplay::PrivateDisplay() {
@@ -251,6 +261,11 @@ void DesktopWindow::Click(QPoint point) const {
           {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(_id),
            QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"),
            QStringLiteral("1")});
+}
+
+void DesktopWindow::BringToFront() const {
+  RunTool(QStringLiteral("xdotool"),
+          {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(_id)});
 }
 
 void DesktopWindow::Close() const {

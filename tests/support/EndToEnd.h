@@ -69,6 +69,10 @@ class ProcessSandbox {
   // object is nsenter, which runs the program as its child and passes its exit code on.
   qint64 ProgramId(const QProcess& process) const;
 
+  // Lays an empty, read-only folder over the folder for the processes of the sandbox only, as if
+  // what it holds were not installed. False without a namespace of its own (not root).
+  bool HideFolder(const QString& folder);
+
  private:
   QProcess _holder;
   qint64 _namespaceInit = 0;
@@ -107,6 +111,9 @@ class DesktopWindow {
   QImage Capture() const;
   // A left click at a point inside the window, with the real pointer.
   void Click(QPoint point) const;
+  // Brings the window to the front through the window manager, as a player does by picking it
+  // from the task list, and waits until it is the active window.
+  void BringToFront() const;
   // Closes the window through the window manager, as its close button would.
   void Close() const;
 

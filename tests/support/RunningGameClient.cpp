@@ -45,9 +45,10 @@ struct RunningGameClient::Parts {
   platform::ExecutablePathOverride Launcher{Folder.filePath(QStringLiteral("QuorvaneLauncher"))};
 };
 
-RunningGameClient::RunningGameClient(const QMap<QString, QString>& script)
+RunningGameClient::RunningGameClient(const QMap<QString, QString>& script, Kind kind)
     : _parts(std::make_unique<Parts>()) {
   InstallStandIns(_parts->Folder.path());
+  if (kind == Kind::Windows) InstallWindowsStandInClient(_parts->Folder.path());
   QDir(_parts->Folder.path()).mkpath(QStringLiteral("game"));
   QDir(_parts->Folder.path()).mkpath(QStringLiteral("profiles"));
   WriteBytes(_parts->Folder.filePath(QStringLiteral("game/DravikOssel.cfg")), "stand-in\n");

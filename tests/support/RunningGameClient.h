@@ -10,10 +10,13 @@ class ClientWindow;
 namespace test {
 
 // The stand-in game client, started through a GameClient in a launcher folder of its own and made
-// the application's current game client while this lives. `script` holds STANDIN_ variables.
+// the application's current game client while this lives. `script` holds STANDIN_ variables (and
+// Wine's, for the Windows stand-in).
 class RunningGameClient {
  public:
-  explicit RunningGameClient(const QMap<QString, QString>& script = {});
+  enum class Kind { Native, Windows };
+
+  explicit RunningGameClient(const QMap<QString, QString>& script = {}, Kind kind = Kind::Native);
   ~RunningGameClient();
   RunningGameClient(const RunningGameClient&) = delete;
   RunningGameClient& operator=(const RunningGameClient&) = delete;

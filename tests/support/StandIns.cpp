@@ -10,6 +10,8 @@ QString StandInClientPath() { return QStringLiteral(QUORVANE_STANDIN_CLIENT); }
 
 QString StandInCamPlayerPath() { return QStringLiteral(QUORVANE_STANDIN_CAMPLAYER); }
 
+QString WindowsStandInClientPath() { return QStringLiteral(QUORVANE_STANDIN_CLIENT_WINDOWS); }
+
 namespace {
 
 void CopyExecutable(const QString& source, const QString& target) {
@@ -23,6 +25,11 @@ void CopyExecutable(const QString& source, const QString& target) {
 void InstallStandIns(const QString& folder) {
   CopyExecutable(StandInClientPath(), QDir(folder).filePath(QStringLiteral("DravikOssel.exe")));
   CopyExecutable(StandInCamPlayerPath(), QDir(folder).filePath(QStringLiteral("CamPlayer.exe")));
+}
+
+void InstallWindowsStandInClient(const QString& folder) {
+  CopyExecutable(WindowsStandInClientPath(),
+                 QDir(folder).filePath(QStringLiteral("DravikOssel.exe")));
 }
 
 }  // namespace test

@@ -1,26 +1,14 @@
 #include "GameWindow.h"
 
+#include <ExperiencePanel.h>
+
 #include <QImage>
 #include <QPainter>
 #include <utility>
 
-#include "PixelPainter.h"
-
 namespace {
 
 const QString WindowTitle = QStringLiteral("Dravik Ossel");
-
-// The launcher reads a strip 160 pixels wide whose right edge lies 24 pixels left of the outer
-// right edge of the window, and finds the number only when the label's left edge is at most 25
-// pixels into that strip. A label 170 pixels left of the inner right edge stands 13 pixels into
-// the strip under a frame 1 pixel wide (openbox) and 14 pixels in without a frame, and its number
-// ends well inside the strip.
-constexpr int PanelWidth = 200;
-constexpr int LabelLeftFromRight = 170;
-constexpr int LabelTop = 40;
-// Free columns between the label and the number.
-constexpr int NumberGap = 5;
-constexpr int LabelWidth = 65;
 
 const QColor GameAreaColor(0x1e, 0x2a, 0x22);
 const QColor PanelColor(Qt::black);
@@ -41,14 +29,13 @@ GameWindow::GameWindow(QSize size, ExperienceSequence experience,
 }
 
 void GameWindow::paintEvent(QPaintEvent*) {
-  QImage panel(PanelWidth, height(), QImage::Format_RGB32);
+  QImage panel(pixelfont::PanelWidth, height(), QImage::Format_RGB32);
   panel.fill(PanelColor);
-  PixelPainter pixels(panel);
-  const QPoint label(PanelWidth - LabelLeftFromRight, LabelTop);
-  pixels.DrawExperienceLabel(label);
-  pixels.DrawNumber(label + QPoint(LabelWidth + NumberGap, 0), _experience.Current());
+  pixelfont::DrawExperiencePanel(_experience.Current(), [&panel](int x, int y, int grey) {
+    if (panel.rect().contains(x, y)) panel.setPixel(x, y, qRgb(grey, grey, grey));
+  });
 
   QPainter painter(this);
   painter.fillRect(rect(), GameAreaColor);
-  painter.drawImage(QPoint(width() - PanelWidth, 0), panel);
+  painter.drawImage(QPoint(width() - pixelfont::PanelWidth, 0), panel);
 }
