@@ -4,15 +4,23 @@
 
 namespace test {
 
-ScopedEnvironment::ScopedEnvironment(const QMap<QString, QString>& variables)
-    : _variables(variables) {
-  for (auto it = _variables.begin(); it != _variables.end(); ++it)
-    qputenv(it.key().toUtf8().constData(), it.value().toUtf8());
+ScopedEnvironment::ScopedEnvironment(const QMap<QString, QString>& variables) {
+  for (auto it = variables.begin(); it != variables.end(); ++it) {
+    const QByteArray name = it.key().toUtf8();
+    _earlier.insert(name, qEnvironmentVariableIsSet(name.constData())
+                              ? std::optional<QByteArray>(qgetenv(name.constData()))
+                              : std::nullopt);
+    qputenv(name.constData(), it.value().toUtf8());
+  }
 }
 
 ScopedEnvironment::~ScopedEnvironment() {
-  for (auto it = _variables.begin(); it != _variables.end(); ++it)
-    qunsetenv(it.key().toUtf8().constData());
+  for (auto it = _earlier.begin(); it != _earlier.end(); ++it) {
+    if (it.value())
+      qputenv(it.key().constData(), *it.value());
+    else
+      qunsetenv(it.key().constData());
+  }
 }
 
 }  // namespace test

@@ -4,6 +4,8 @@
 
 #include "e2e/app/LauncherFixture.h"
 #include "support/Files.h"
+#include "support/Processes.h"
+#include "support/StandIns.h"
 
 using namespace e2e;
 
@@ -64,6 +66,29 @@ INSTANTIATE_TEST_SUITE_P(
                         },
                         "DravikOssel.exe is already running. Please close Quorvane client and try "
                         "again."},
+        // Started through a symlink to a program file of another name.
+        FailedCheckCase{"RunningClientThroughASymlink",
+                        [](ClientFolder& folder, ProcessSandbox& sandbox) {
+                          const QString linked = folder.FilePath(QStringLiteral("linked"));
+                          QDir().mkpath(linked);
+                          QFile::link(test::StandInClientPath(), linked + "/" + ClientProgram);
+                          QProcessEnvironment hidden;
+                          hidden.insert(QStringLiteral("STANDIN_NO_WINDOW"), QStringLiteral("1"));
+                          sandbox.Start(linked + "/" + ClientProgram, {}, linked, hidden);
+                        },
+                        "DravikOssel.exe is already running. Please close Quorvane client and try "
+                        "again."},
+        // The first launcher's file is replaced while it runs, as an update does.
+        FailedCheckCase{"SecondLauncherAfterAnUpdate",
+                        [](ClientFolder& folder, ProcessSandbox& sandbox) {
+                          sandbox.Start(folder.LauncherPath(), {}, folder.Path());
+                          WaitForListWindow();
+                          QFile::remove(folder.LauncherPath());
+                          test::CopyExecutable(
+                              QStringLiteral(QUORVANE_BINARY_DIR "/QuorvaneLauncher"),
+                              folder.LauncherPath());
+                        },
+                        "Another Quorvane Launcher instance is already running."},
         FailedCheckCase{"SecondLauncher",
                         [](ClientFolder& folder, ProcessSandbox& sandbox) {
                           sandbox.Start(folder.LauncherPath(), {}, folder.Path());

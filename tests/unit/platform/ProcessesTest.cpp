@@ -54,25 +54,107 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"QuorvaneLauncherClient.exe", "QuorvaneLauncherClient", true},
                     NameCase{"QuorvaneLauncherClient.exe", "QuorvaneLaunche", false}));
 
-// A normal user may not read where another user's process runs from; its command line names the
-// program then. Kernel threads have neither.
-TEST(FindProcessesByNameTest, FallsBackToTheCommandLineWhereTheExecutableIsHidden) {
-  QTemporaryDir proc;
-  const auto addProcess = [&](const char* id, const char* exe, const QByteArray& cmdline) {
-    const QString entry = proc.filePath(QString::fromLatin1(id));
-    QDir().mkpath(entry);
-    if (exe) QFile::link(QString::fromLatin1(exe), entry + QStringLiteral("/exe"));
-    test::WriteBytes(entry + QStringLiteral("/cmdline"), cmdline);
-  };
-  addProcess("120", "/games/quorvane/DravikOssel.exe", QByteArray("other\0", 6));
-  addProcess("9", nullptr, QByteArray("/elsewhere/dravikossel.exe\0--flag\0", 34));
-  addProcess("33", nullptr, QByteArray("DravikOssel\0", 12));
-  addProcess("7", nullptr, QByteArray());
-  addProcess("44", "/usr/bin/sleep", QByteArray("DravikOssel.exe\0", 16));
-  addProcess("self", "/games/quorvane/DravikOssel.exe", QByteArray());
+// What a process shows in /proc, laid out in a folder: its exe link (absent where it is hidden,
+// for a process of another user), command line and command.
+struct FakeProcess {
+  const char* id;
+  const char* exe;
+  QByteArray cmdline;
+  const char* comm;
+};
 
-  EXPECT_EQ(platform::FindProcessesByNameIn(proc.path(), QStringLiteral("DravikOssel")),
-            (std::vector<qint64>{9, 33, 120}));
+struct FakeProcCase {
+  const char* name;
+  FakeProcess process;
+  bool found;
+};
+
+void PrintTo(const FakeProcCase& c, std::ostream* out) { *out << c.name; }
+
+void AddProcess(const QTemporaryDir& proc, const FakeProcess& process) {
+  const QString entry = proc.filePath(QString::fromLatin1(process.id));
+  QDir().mkpath(entry);
+  if (process.exe) QFile::link(QString::fromUtf8(process.exe), entry + QStringLiteral("/exe"));
+  test::WriteBytes(entry + QStringLiteral("/cmdline"), process.cmdline);
+  if (process.comm)
+    test::WriteBytes(entry + QStringLiteral("/comm"), QByteArray(process.comm) + '\n');
+}
+
+class FindProcessesByNameInTest : public testing::TestWithParam<FakeProcCase> {};
+
+TEST_P(FindProcessesByNameInTest, NamesAProcessByEveryNameItGoesBy) {
+  QTemporaryDir proc;
+  AddProcess(proc, GetParam().process);
+  EXPECT_EQ(platform::FindProcessesByNameIn(proc.path(), QStringLiteral("DravikOssel")).size(),
+            GetParam().found ? 1u : 0u);
+}
+
+#define ARGS(text) QByteArray(text, sizeof(text) - 1)
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FindProcessesByNameInTest,
+    testing::Values(
+        FakeProcCase{
+            "ByExe", {"120", "/games/quorvane/DravikOssel.exe", ARGS("other\0"), "other"}, true},
+        // A normal user may not read where another user's process runs from.
+        FakeProcCase{"HiddenExeByCommandLine",
+                     {"9", nullptr, ARGS("/elsewhere/dravikossel.exe\0--flag\0"), "x"},
+                     true},
+        // A name without an extension, as the launcher's own: " (deleted)" cannot pass for one.
+        FakeProcCase{"ReplacedWhileRunning",
+                     {"10", "/games/DravikOssel (deleted)", ARGS("client\0"), "client"},
+                     true},
+        // Wine's loader is the exe of every Windows program; argv[0] names the program.
+        FakeProcCase{"UnderWineByWindowsPath",
+                     {"11", "/usr/lib/wine/wine64", ARGS("C:\\Games\\DravikOssel.exe\0"), "wine64"},
+                     true},
+        FakeProcCase{"UnderWineByDriveZ",
+                     {"12", "/usr/lib/wine/wine64", ARGS("Z:\\srv\\q\\DRAVIKOSSEL.EXE\0"), "w"},
+                     true},
+        FakeProcCase{"UnderWineByRelativePath",
+                     {"13", "/usr/lib/wine/wine64", ARGS("./DravikOssel.exe\0"), "wine64"},
+                     true},
+        FakeProcCase{"ByCommandAlone",
+                     {"14", "/usr/lib/wine/wine64", ARGS("wine64\0"), "DravikOssel.exe"},
+                     true},
+        // Started through a symlink to a file of another name.
+        FakeProcCase{"ThroughASymlink",
+                     {"15", "/opt/quorvane/client.bin", ARGS("/usr/bin/env\0"), "DravikOssel.exe"},
+                     true},
+        // The kernel cut the command to 15 bytes from this longer name.
+        FakeProcCase{"CommandCutFromAnotherName",
+                     {"16", "/games/DravikOssel.exe.old", ARGS("/games/DravikOssel.exe.old\0"),
+                      "DravikOssel.exe"},
+                     false},
+        FakeProcCase{"OtherProgram", {"17", "/usr/bin/sleep", ARGS("sleep\0"), "sleep"}, false},
+        FakeProcCase{"OtherWindowsProgram",
+                     {"18", "/usr/lib/wine/wine64", ARGS("C:\\windows\\system32\\winedevice.exe\0"),
+                      "winedevice.exe"},
+                     false},
+        // Kernel threads and ended processes have neither an exe link nor a command line.
+        FakeProcCase{"KernelThreadOrEnded", {"19", nullptr, ARGS(""), "DravikOssel"}, false},
+        FakeProcCase{
+            "NotAProcess", {"self", "/games/DravikOssel.exe", ARGS(""), "DravikOssel.exe"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Programs started through a symlink, and a program whose file is replaced while it runs (a
+// launcher updated in place), still go by their names.
+TEST(FindProcessesByNameTest, FindsProgramsStartedThroughASymlinkOrReplacedWhileRunning) {
+  QTemporaryDir folder;
+  test::CopyExecutable(QStringLiteral("/bin/sleep"), folder.filePath("probe-binary"));
+  ASSERT_TRUE(QFile::link(folder.filePath("probe-binary"), folder.filePath("QuorvaneProbe.exe")));
+  const test::TestProcess linked(folder.filePath("QuorvaneProbe.exe"), {QStringLiteral("60")});
+  test::CopyExecutable(QStringLiteral("/bin/sleep"), folder.filePath("QuorvaneProbe2"));
+  const test::TestProcess replaced(folder.filePath("QuorvaneProbe2"), {QStringLiteral("60")});
+  ASSERT_TRUE(test::WaitUntil([&] {
+    return QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(replaced.Id())) ==
+           folder.filePath("QuorvaneProbe2");
+  }));
+  ASSERT_TRUE(QFile::remove(folder.filePath("QuorvaneProbe2")));
+  test::CopyExecutable(QStringLiteral("/bin/sleep"), folder.filePath("QuorvaneProbe2"));
+
+  EXPECT_TRUE(Contains(FindProcessesByName(QStringLiteral("QuorvaneProbe")), linked.Id()));
+  EXPECT_TRUE(Contains(FindProcessesByName(QStringLiteral("QuorvaneProbe2")), replaced.Id()));
 }
 
 TEST(CurrentProcessNameTest, IsTheNameOfThisProgram) {
