@@ -34,6 +34,16 @@ inline constexpr QPoint RemoveProfileButton(329, 128);
 inline const QString RemoveQuestionTitle = QStringLiteral("Remove profile?");
 inline constexpr QPoint RemoveQuestionYesButton(151, 110);
 
+// The overlay's panel, whose elements stand at fixed places and which is scaled to the window.
+inline constexpr double OverlayPanelWidth = 248;
+inline QPoint OnOverlay(const DesktopWindow& overlay, QPointF panelPoint) {
+  return (panelPoint * (overlay.Geometry().width() / OverlayPanelWidth)).toPoint();
+}
+inline QRect OnOverlay(const DesktopWindow& overlay, QRectF panelRect) {
+  const double scale = overlay.Geometry().width() / OverlayPanelWidth;
+  return QRectF(panelRect.topLeft() * scale, panelRect.size() * scale).toAlignedRect();
+}
+
 inline DesktopWindow WaitForListWindow() {
   auto window = DesktopWindow::WaitFor(Launcher, ListWindowTitle);
   if (!window) throw std::runtime_error("the profile list window did not appear");

@@ -53,9 +53,13 @@ class WindowsClientTest : public LauncherFixture {
   QProcessEnvironment _wine;
 };
 
+// The counter's button, and the figure of the experience, which shows "-" until a reading.
+constexpr QPointF ToggleCounterButtonCentre(88, 212);
+constexpr QRectF ExperienceFigure(90, 40, 150, 22);
+
 TEST_F(WindowsClientTest, AProfileStartRunsTheClientThroughWineUntilItsEndCopiesBack) {
   QProcess& launcher = StartLauncher(
-      {}, WineEnvironment({{QStringLiteral("STANDIN_EXIT_AFTER_MS"), QStringLiteral("12000")}}));
+      {}, WineEnvironment({{QStringLiteral("STANDIN_EXIT_AFTER_MS"), QStringLiteral("15000")}}));
   // The start-up's version check has passed on the real PE file.
   StartTheProfile(WaitForListWindow());
 
@@ -66,6 +70,16 @@ TEST_F(WindowsClientTest, AProfileStartRunsTheClientThroughWineUntilItsEndCopies
   EXPECT_TRUE(client->Geometry().contains(overlay->Geometry().topLeft()));
   EXPECT_TRUE(WaitUntil([] { return !DesktopWindow::Find(Launcher, ListWindowTitle); }, 5s));
   EXPECT_EQ(_folder.Read(ClientConfig), ProfileSettings);
+
+  // The player switches the counter on and goes back to the game; the figure changes once the
+  // overlay has read the number.
+  const QRect figure = OnOverlay(*overlay, ExperienceFigure);
+  const QImage absent = overlay->Capture().copy(figure);
+  overlay->Click(OnOverlay(*overlay, ToggleCounterButtonCentre));
+  const QRect game = client->Geometry();
+  client->Click(QPoint(game.width() / 2, game.height() / 2));
+  EXPECT_TRUE(WaitUntil([&] { return overlay->Capture().copy(figure) != absent; }, 8s))
+      << "the overlay read no number from the client's window";
 
   EXPECT_EQ(ExitCodeOf(launcher), 0);
   const QByteArray written = _folder.Read(ClientConfig);

@@ -11,8 +11,6 @@ using namespace e2e;
 
 namespace {
 
-// The overlay's panel, whose elements stand at fixed places and which is scaled to the window.
-constexpr double PanelWidth = 248;
 constexpr QPointF QuorvaneInfoButtonCentre(124, 463);
 constexpr QPointF CharacterSearchBoxCentre(88, 339);
 
@@ -33,11 +31,6 @@ class OverlayLinksTest : public LauncherFixture {
     QFile record(RecordPath());
     if (!record.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(record.readAll()).split('\n', Qt::SkipEmptyParts);
-  }
-
-  static QPoint OnOverlay(const DesktopWindow& overlay, QPointF panelPoint) {
-    const double scale = overlay.Geometry().width() / PanelWidth;
-    return (panelPoint * scale).toPoint();
   }
 
   QTemporaryDir _openerFolder;
