@@ -17,8 +17,9 @@ bool IsWindowsExecutable(const QString& path);
 // Nothing when none of these is an executable file.
 std::optional<QString> FindWine();
 
-// The argument vector that starts the executable at the absolute path: the executable alone, or
-// for a Windows program, Wine and the executable. Nothing when a Windows program finds no Wine.
-std::optional<QStringList> StartCommand(const QString& absoluteExecutablePath);
+// The argument vector that starts the executable: the executable alone, or for a Windows program,
+// Wine and the executable. Nothing when the program cannot be started here: a Windows program
+// that finds no Wine.
+std::optional<QStringList> StartCommand(const QString& executablePath);
 
 }  // namespace platform

@@ -71,11 +71,11 @@ std::optional<QString> FindWine() {
   return std::nullopt;
 }
 
-std::optional<QStringList> StartCommand(const QString& absoluteExecutablePath) {
-  if (!IsWindowsExecutable(absoluteExecutablePath)) return QStringList{absoluteExecutablePath};
+std::optional<QStringList> StartCommand(const QString& executablePath) {
+  if (!IsWindowsExecutable(executablePath)) return QStringList{executablePath};
   const auto wine = FindWine();
   if (!wine) return std::nullopt;
-  return QStringList{*wine, absoluteExecutablePath};
+  return QStringList{*wine, executablePath};
 }
 
 }  // namespace platform

@@ -37,6 +37,6 @@ void GameClientValidator::ValidateCamPlayerCanStart() {
 }
 
 void GameClientValidator::ValidateCanStart(const QString& executablePath, const QString& fileName) {
-  if (platform::IsWindowsExecutable(executablePath) && !platform::FindWine())
+  if (!platform::StartCommand(executablePath))
     throw ValidationException(WineNeededMessage.arg(fileName));
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "platform/Processes.h"
 #include "support/Files.h"
 #include "support/Processes.h"
+#include "support/ScopedEnvironment.h"
 #include "support/StandIns.h"
 #include "validation/ValidationException.h"
 
@@ -200,3 +202,25 @@ TEST(GameClientValidatorTest, FailsForAClientOfAnyFolderOrUser) {
     EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1").arg(client.Id())).ownerId(), 65534u);
   }
 }
+
+namespace {
+
+// A Windows program needs Wine to start; a native one starts as it is. Wine is looked for where
+// it is not: $WINE names a program that does not exist.
+TEST(GameClientValidatorTest, AWindowsProgramCannotStartWithoutWine) {
+  const LauncherFolder folder;
+  QFile::copy(test::FixturePath("pe/product-1.0.exe"), folder.FilePath("DravikOssel.exe"));
+  QFile::copy(test::StandInCamPlayerPath(), folder.FilePath("CamPlayer.exe"));
+  {
+    const test::ScopedEnvironment noWine({{"WINE", folder.FilePath("no-such-wine")}});
+    EXPECT_EQ(FailureOf(GameClientValidator::ValidateClientCanStart),
+              "DravikOssel.exe is a Windows program and Wine is needed to start it. Install Wine "
+              "(the Debian package wine) and try again.");
+    EXPECT_EQ(FailureOf(GameClientValidator::ValidateCamPlayerCanStart), "");
+  }
+  test::WriteScript(folder.FilePath("wine"), "exit 0\n");
+  const test::ScopedEnvironment fakeWine({{"WINE", folder.FilePath("wine")}});
+  EXPECT_EQ(FailureOf(GameClientValidator::ValidateClientCanStart), "");
+}
+
+}  // namespace
