@@ -9,7 +9,8 @@ namespace test {
 
 namespace {
 
-// The variable by which a test run hands its tests the prefix that it made for them.
+// The variable by which a test run names the prefix that its tests share; the first test that
+// needs it makes it.
 constexpr const char* SharedPrefixVariable = "QUORVANE_TEST_WINEPREFIX";
 
 bool RunPrefixScript(const QString& action, const QString& folder) {
@@ -35,8 +36,11 @@ class OwnPrefix {
 };
 
 QString PrefixPath() {
-  if (const QString shared = qEnvironmentVariable(SharedPrefixVariable); !shared.isEmpty())
+  if (const QString shared = qEnvironmentVariable(SharedPrefixVariable); !shared.isEmpty()) {
+    static const bool made = RunPrefixScript(QStringLiteral("ensure"), shared);
+    if (!made) throw std::runtime_error("cannot make the test run's Wine prefix");
     return shared;
+  }
   static const auto own = std::make_unique<OwnPrefix>();
   return own->Path();
 }
