@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,15 +28,16 @@ constexpr long long DefaultExperience = 1'234'567;
 
 long long g_experience = DefaultExperience;
 
-// A whole number of at most 18 digits from the environment; nothing when the variable is not set.
-// Throws the variable's name when its value is not such a number.
+// A whole number of at most nine digits (a timer's milliseconds and the launcher's 32-bit reading
+// both hold it) from the environment; nothing when the variable is not set. Throws
+// std::invalid_argument, naming the variable, when its value is not such a number.
 std::optional<long long> NumberFromEnvironment(const char* name) {
   const char* text = std::getenv(name);
   if (text == nullptr) return std::nullopt;
   const std::string value(text);
-  if (value.empty() || value.size() > 18 ||
+  if (value.empty() || value.size() > 9 ||
       value.find_first_not_of("0123456789") != std::string::npos)
-    throw name;
+    throw std::invalid_argument(std::string(name) + ": cannot read \"" + value + "\"");
   return std::stoll(value);
 }
 
@@ -105,8 +107,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   try {
     g_experience = NumberFromEnvironment("STANDIN_EXPERIENCE").value_or(DefaultExperience);
     exitAfter = NumberFromEnvironment("STANDIN_EXIT_AFTER_MS");
-  } catch (const char* name) {
-    std::fprintf(stderr, "%s: cannot read \"%s\"\n", name, std::getenv(name));
+  } catch (const std::invalid_argument& error) {
+    std::fprintf(stderr, "%s\n", error.what());
     return 2;
   }
 
