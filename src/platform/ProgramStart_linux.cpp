@@ -1,27 +1,22 @@
 #include "platform/ProgramStart.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <QFile>
+#include <QByteArrayView>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <cstring>
+#include <QtEndian>
+
+#include "platform/Exception.h"
+#include "platform/FileSystem.h"
 
 namespace platform {
 
 namespace {
 
 // The DOS header's field that holds the offset of the PE signature.
-constexpr off_t PeOffsetField = 0x3c;
+constexpr quint64 PeOffsetField = 0x3c;
 
-bool ReadExactly(int fd, void* buffer, std::size_t size, off_t offset) {
-  ssize_t got;
-  do {
-    got = ::pread(fd, buffer, size, offset);
-  } while (got < 0 && errno == EINTR);
-  return got == static_cast<ssize_t>(size);
+bool ReadExactly(const ReadableFile& file, quint64 offset, char* buffer, qsizetype length) {
+  return file.ReadAt(offset, buffer, length) == length;
 }
 
 // An executable regular file at the path, or at the name looked up on PATH.
@@ -35,31 +30,24 @@ std::optional<QString> Executable(const QString& pathOrName) {
   return file.absoluteFilePath();
 }
 
-bool BeginsWithPeImage(int fd) {
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return false;
-  char dosMagic[2];
-  if (!ReadExactly(fd, dosMagic, sizeof dosMagic, 0) || std::memcmp(dosMagic, "MZ", 2) != 0)
-    return false;
-  unsigned char offsetBytes[4];
-  if (!ReadExactly(fd, offsetBytes, sizeof offsetBytes, PeOffsetField)) return false;
-  const off_t peOffset =
-      static_cast<off_t>(offsetBytes[0]) | static_cast<off_t>(offsetBytes[1]) << 8 |
-      static_cast<off_t>(offsetBytes[2]) << 16 | static_cast<off_t>(offsetBytes[3]) << 24;
-  char peMagic[4];
-  return ReadExactly(fd, peMagic, sizeof peMagic, peOffset) &&
-         std::memcmp(peMagic, "PE\0\0", 4) == 0;
+bool BeginsWithPeImage(const ReadableFile& file) {
+  char dosMagic[2], peOffset[4], peMagic[4];
+  return ReadExactly(file, 0, dosMagic, 2) && QByteArrayView(dosMagic, 2) == "MZ" &&
+         ReadExactly(file, PeOffsetField, peOffset, 4) &&
+         ReadExactly(file, qFromLittleEndian<quint32>(peOffset), peMagic, 4) &&
+         QByteArrayView(peMagic, 4) == QByteArrayView("PE\0\0", 4);
 }
 
 }  // namespace
 
 bool IsWindowsExecutable(const QString& path) {
-  // Non-blocking, so that a FIFO in the executable's place is turned away instead of waited on.
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool isPe = BeginsWithPeImage(fd);
-  ::close(fd);
-  return isPe;
+  // Only a regular file is opened, without waiting: a FIFO in the executable's place is turned
+  // away at once.
+  try {
+    return BeginsWithPeImage(ReadableFile(path));
+  } catch (const Exception&) {
+    return false;
+  }
 }
 
 std::optional<QString> FindWine() {
