@@ -1,6 +1,11 @@
+#include <fcntl.h>
+#include <limits.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -16,9 +21,23 @@ constexpr qsizetype CommandLength = 15;
 // What the kernel appends to the exe link of a process whose file was removed or replaced.
 const QByteArray DeletedMark = " (deleted)";
 
-QByteArray ReadProcFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+// The start of a file of /proc: enough for argv[0] (a path of at most PATH_MAX bytes) and comm.
+// Read with plain system calls: a scan reads two such files of every process.
+QByteArray ReadProcFileStart(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  QByteArray bytes(PATH_MAX + 1, Qt::Uninitialized);
+  qsizetype length = 0;
+  while (length < bytes.size()) {
+    const ssize_t got =
+        ::read(fd, bytes.data() + length, static_cast<std::size_t>(bytes.size() - length));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    length += got;
+  }
+  ::close(fd);
+  bytes.truncate(length);
+  return bytes;
 }
 
 // The part after the last separator; both path syntaxes count, since Wine puts a Windows path
@@ -45,12 +64,12 @@ QList<QByteArray> FileNamesOf(const QString& procEntry) {
     if (target.endsWith(DeletedMark)) target.chop(DeletedMark.size());
     names.append(target.mid(target.lastIndexOf('/') + 1));
   }
-  const QByteArray arguments = ReadProcFile(procEntry + QStringLiteral("/cmdline"));
+  const QByteArray arguments = ReadProcFileStart(procEntry + QStringLiteral("/cmdline"));
   if (const QByteArray first = arguments.left(arguments.indexOf('\0')); !first.isEmpty())
     names.append(LastComponent(first));
   if (names.isEmpty()) return names;
 
-  QByteArray command = ReadProcFile(procEntry + QStringLiteral("/comm"));
+  QByteArray command = ReadProcFileStart(procEntry + QStringLiteral("/comm"));
   if (command.endsWith('\n')) command.chop(1);
   const bool cut = command.size() == CommandLength &&
                    std::any_of(names.begin(), names.end(), [&](const QByteArray& name) {
