@@ -1,7 +1,5 @@
 // The launcher with the game client as it really is, a Windows program, which it runs through
-// Wine: the Windows stand-in in DravikOssel.exe's place, one Wine prefix for the test program.
-#include <QDir>
-
+// Wine: the Windows stand-in in DravikOssel.exe's place, one Wine prefix for the test run.
 #include "e2e/app/LauncherFixture.h"
 #include "platform/ProgramStart.h"
 #include "support/StandIns.h"
@@ -90,9 +88,10 @@ TEST_F(WindowsClientTest, AProfileStartRunsTheClientThroughWineUntilItsEndCopies
 
 TEST_F(WindowsClientTest, AClientRunningUnderWineStopsTheStartUp) {
   // Started by its Windows path, as a Windows shortcut or another Windows program would.
-  StartClientThroughWine(QStringLiteral("Z:") +
-                         QDir::toNativeSeparators(_folder.FilePath(ClientProgram))
-                             .replace(QLatin1Char('/'), QLatin1Char('\\')));
+  // Wine's drive Z: is the Unix root.
+  StartClientThroughWine(
+      QStringLiteral("Z:") +
+      _folder.FilePath(ClientProgram).replace(QLatin1Char('/'), QLatin1Char('\\')));
   QProcess& launcher = StartLauncher({}, WineEnvironment());
   AnswerMessageBox(ClientRunningMessage);
   EXPECT_EQ(ExitCodeOf(launcher), 1);
