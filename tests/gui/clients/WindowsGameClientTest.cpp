@@ -18,9 +18,11 @@ TEST(WindowsGameClientTest, TheWindowFoundUnderWineIsTheMainWindowAndItsNumberIs
   script.insert(QStringLiteral("STANDIN_EXPERIENCE"), QStringLiteral("2468013"));
   const test::RunningGameClient client(script, test::RunningGameClient::Kind::Windows);
 
-  // Wine's helper windows of the process are 1 x 1 and never shown; the main one is the client's.
-  EXPECT_EQ(client.Window().GetRect().size(), QSize(1280, 800) + QSize(2, 25))
-      << client.Window().GetRect().width() << " x " << client.Window().GetRect().height();
+  // Wine's helper window of the process is 1 x 1 and never shown; the main one is the client's
+  // (1280 x 800 inside, maximised by the start).
+  const QRect window = client.Window().GetRect();
+  EXPECT_GE(window.width(), 1280) << window.width() << " x " << window.height();
+  EXPECT_GE(window.height(), 800) << window.width() << " x " << window.height();
   std::optional<qint32> reading;
   EXPECT_TRUE(QTest::qWaitFor(
       [&] {
