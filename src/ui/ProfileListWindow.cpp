@@ -237,6 +237,14 @@ bool ProfileListWindow::eventFilter(QObject* watched, QEvent* event) {
       OpenContextMenuFromKeyboard();
       return true;
     }
+    // Without a current row Qt's list takes every movement key to the first row; End goes to
+    // the last one.
+    if (event->type() == QEvent::KeyPress && keyEvent->key() == Qt::Key_End &&
+        !_profileListBox->currentIndex().isValid() && _profileManager.Profiles.rowCount() > 0) {
+      _profileListBox->setCurrentIndex(
+          _profileManager.Profiles.index(_profileManager.Profiles.rowCount() - 1));
+      return true;
+    }
     if (!keyEvent->isAutoRepeat()) {
       if (event->type() == QEvent::KeyPress) {
         _keysPressedInList.insert(keyEvent->key());

@@ -450,6 +450,7 @@ struct ArrowCase {
   const char* Name;
   int Profiles;
   Qt::Key Key;
+  int SelectedRow;
 };
 
 void PrintTo(const ArrowCase& c, std::ostream* os) { *os << c.Name; }
@@ -457,21 +458,23 @@ void PrintTo(const ArrowCase& c, std::ostream* os) { *os << c.Name; }
 class ProfileListWindowArrowTest : public ProfileListWindowTest,
                                    public testing::WithParamInterface<ArrowCase> {};
 
-TEST_P(ProfileListWindowArrowTest, TheFirstArrowKeySelectsTheFirstRow) {
+TEST_P(ProfileListWindowArrowTest, TheFirstKeySelectsTheRowItGoesTo) {
   Open(GetParam().Profiles);
   test::PressKey(*_window, GetParam().Key);
   const QModelIndexList selected = List().selectionModel()->selectedRows();
   ASSERT_EQ(selected.size(), 1);
-  EXPECT_EQ(selected.first().row(), 0);
+  EXPECT_EQ(selected.first().row(), GetParam().SelectedRow);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ProfileListWindowArrowTest,
-                         testing::Values(ArrowCase{"OneProfileDown", 1, Qt::Key_Down},
-                                         ArrowCase{"OneProfileUp", 1, Qt::Key_Up},
-                                         ArrowCase{"OneProfileHome", 1, Qt::Key_Home},
-                                         ArrowCase{"OneProfileEnd", 1, Qt::Key_End},
-                                         ArrowCase{"ThreeProfilesDown", 3, Qt::Key_Down},
-                                         ArrowCase{"ThreeProfilesUp", 3, Qt::Key_Up}),
+                         testing::Values(ArrowCase{"OneProfileDown", 1, Qt::Key_Down, 0},
+                                         ArrowCase{"OneProfileUp", 1, Qt::Key_Up, 0},
+                                         ArrowCase{"OneProfileHome", 1, Qt::Key_Home, 0},
+                                         ArrowCase{"OneProfileEnd", 1, Qt::Key_End, 0},
+                                         ArrowCase{"ThreeProfilesDown", 3, Qt::Key_Down, 0},
+                                         ArrowCase{"ThreeProfilesUp", 3, Qt::Key_Up, 0},
+                                         ArrowCase{"ThreeProfilesHome", 3, Qt::Key_Home, 0},
+                                         ArrowCase{"ThreeProfilesEnd", 3, Qt::Key_End, 2}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // The list with the focus and no selection looks the same as without the focus: no row is drawn
