@@ -50,6 +50,15 @@ void CloseAndThrow(int descriptor, int error, const QString& what, const QString
   ThrowSystemError(error, what, path);
 }
 
+// The error number of a failed open or commit of a QSaveFile, which keeps none for a folder in
+// the file's place.
+int SaveError(const QString& path) {
+  const int error = errno;
+  struct stat status {};
+  if (::stat(NativePath(path).constData(), &status) == 0 && S_ISDIR(status.st_mode)) return EISDIR;
+  return error != 0 ? error : EIO;
+}
+
 // Writes the bytes as the file's whole content; with `permissions`, the file gets those instead
 // of the ones of the file it replaces.
 void SaveFile(const QString& path, const QByteArray& bytes, std::optional<unsigned> permissions) {
@@ -57,7 +66,7 @@ void SaveFile(const QString& path, const QByteArray& bytes, std::optional<unsign
   file.setDirectWriteFallback(false);
   errno = 0;
   if (!file.open(QIODevice::WriteOnly))
-    ThrowSystemError(errno != 0 ? errno : EIO, QStringLiteral("Cannot create a file beside"), path);
+    ThrowSystemError(SaveError(path), QStringLiteral("Cannot create a file beside"), path);
 
   // QSaveFile::commit ignores a failed sync and can report success for a file that the disk never
   // took (QTBUG-75077): every step is checked here, and any failure drops the temporary file.
@@ -73,8 +82,7 @@ void SaveFile(const QString& path, const QByteArray& bytes, std::optional<unsign
   if (!file.flush()) fail(errno != 0 ? errno : EIO, "Cannot write");
   if (::fdatasync(file.handle()) != 0) fail(errno, "Cannot write");
   errno = 0;
-  if (!file.commit())
-    ThrowSystemError(errno != 0 ? errno : EIO, QStringLiteral("Cannot replace"), path);
+  if (!file.commit()) ThrowSystemError(SaveError(path), QStringLiteral("Cannot replace"), path);
   SyncFolderOf(path);
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/Exception.h"
@@ -43,6 +45,20 @@ TEST(FileTest, CopyReplacesWholeAndRefusesAnExistingTargetWithoutOverwrite) {
   File::Copy(source, target, true);
   EXPECT_EQ(test::ReadBytes(target), "new");
   EXPECT_THROW(File::Copy(dir.filePath("missing"), target, true), FileNotFoundException);
+}
+
+TEST(FileTest, AFolderInTheTargetsPlaceIsNamedAsTheReason) {
+  QTemporaryDir dir;
+  const QString target = dir.filePath("b.cfg");
+  ASSERT_TRUE(QDir().mkdir(target));
+  try {
+    File::WriteAllBytes(target, "new");
+    FAIL() << "the write went through";
+  } catch (const IOException& error) {
+    EXPECT_TRUE(error.Message().contains(QStringLiteral("Is a directory")))
+        << error.Message().toStdString();
+  }
+  EXPECT_TRUE(QFileInfo(target).isDir());
 }
 
 struct BoundedReadCase {
