@@ -29,9 +29,11 @@ IcmpFacility AvailableIcmpFacility();
 
 // Sends one echo request to `address`, an IPv4 address in dotted-decimal form, through the first
 // facility that works, without ever blocking the calling thread, and completes on that thread's
-// event loop. The result is the round trip in whole milliseconds (fractions dropped), or nothing
-// when no reply came within `timeout`, the address is not dotted decimal, the request failed or no
-// facility is available. Never throws.
+// event loop. The round trip and the timeout are measured apart from the calling thread, so a busy
+// event loop neither lengthens a round trip nor loses a reply that came in time. The result is the
+// round trip in whole milliseconds (fractions dropped), or nothing when no reply came within
+// `timeout`, the address is not dotted decimal, the request failed or no facility is available.
+// Never throws.
 QCoro::Task<std::optional<qint64>> SendIcmpEcho(QString address, std::chrono::milliseconds timeout);
 
 // The same through the given facility only; nothing when it cannot be used.

@@ -3,12 +3,13 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/ip_icmp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -20,6 +21,8 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 namespace platform {
 
@@ -106,20 +109,24 @@ struct EchoPacket {
 
 std::atomic<quint16> nextSequence{static_cast<quint16>(QRandomGenerator::global()->generate())};
 
-// One echo over an ICMP socket: sent at once, the reply read when the socket notifier reports it,
-// the timeout a single-shot timer. Round trips come from the kernel's receive time stamps, so a
-// busy event loop does not lengthen them.
+// One echo over an ICMP socket. The send and the wait for the reply run on a thread of their own,
+// so the round trip and the timeout are the network's, whatever the calling thread (the UI thread)
+// is busy with; only the outcome is handed to the calling thread's event loop. The kernel's receive
+// stamp is taken at arrival only once its stamping is on, which it switches on a moment after the
+// first socket asks for it; before that it stamps at the read. Here the read follows the arrival at
+// once, so the stamp is the arrival either way.
 class SocketEcho : public QObject {
  public:
   SocketEcho(int fd, IcmpFacility facility, in_addr target, milliseconds timeout,
              Completion& completion)
       : _fd(fd),
         _raw(facility == IcmpFacility::RawSocket),
+        _target(target),
         _timeout(timeout),
-        _completion(completion) {
+        _completion(completion),
+        _stop(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
     const int on = 1;
     ::setsockopt(_fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
-
     _packet.header.type = ICMP_ECHO;
     _packet.header.un.echo.id = static_cast<quint16>(QRandomGenerator::global()->generate());
     _packet.header.un.echo.sequence = htons(nextSequence++);
@@ -127,36 +134,67 @@ class SocketEcho : public QObject {
     std::memcpy(_packet.nonce.data(), &nonce, sizeof nonce);
     _packet.header.checksum = Checksum(&_packet, sizeof _packet);
 
-    sockaddr_in destination{};
-    destination.sin_family = AF_INET;
-    destination.sin_addr = target;
-    _sentAt = RealTimeNow();
-    if (::sendto(_fd, &_packet, sizeof _packet, 0, reinterpret_cast<sockaddr*>(&destination),
-                 sizeof destination) != static_cast<ssize_t>(sizeof _packet)) {
+    if (_stop < 0) {
       _completion.Complete(std::nullopt);
       return;
     }
-
-    _notifier = std::make_unique<QSocketNotifier>(_fd, QSocketNotifier::Read);
-    connect(_notifier.get(), &QSocketNotifier::activated, this, [this] { ReadReplies(); });
-    _timer.setSingleShot(true);
-    _timer.setTimerType(Qt::PreciseTimer);
-    connect(&_timer, &QTimer::timeout, this, [this] {
-      // A reply may be waiting unread when the event loop was busy; it counts if it came in time.
-      ReadReplies();
-      Finish(std::nullopt);
-    });
-    _timer.start(_timeout);
+    try {
+      _worker = std::thread([this] {
+        const std::optional<qint64> outcome = Exchange();
+        // To this object, which lives on the calling thread and outlives the worker.
+        QMetaObject::invokeMethod(
+            this, [this, outcome] { _completion.Complete(outcome); }, Qt::QueuedConnection);
+      });
+    } catch (const std::system_error&) {
+      _completion.Complete(std::nullopt);
+    }
   }
 
   ~SocketEcho() override {
-    _notifier.reset();
+    if (_worker.joinable()) {
+      const quint64 one = 1;
+      [[maybe_unused]] const ssize_t written = ::write(_stop, &one, sizeof one);
+      _worker.join();
+    }
+    if (_stop >= 0) ::close(_stop);
     ::close(_fd);
   }
 
  private:
-  void ReadReplies() {
-    while (!_completion.IsDone()) {
+  // On the worker thread: the send, then every reply until ours, the timeout or the stop.
+  std::optional<qint64> Exchange() {
+    sockaddr_in destination{};
+    destination.sin_family = AF_INET;
+    destination.sin_addr = _target;
+    const nanoseconds sentAt = RealTimeNow();
+    const auto deadline = std::chrono::steady_clock::now() + _timeout;
+    if (::sendto(_fd, &_packet, sizeof _packet, 0, reinterpret_cast<sockaddr*>(&destination),
+                 sizeof destination) != static_cast<ssize_t>(sizeof _packet)) {
+      return std::nullopt;
+    }
+    for (;;) {
+      const auto left =
+          std::chrono::ceil<milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left <= milliseconds(0)) return std::nullopt;
+      std::array<pollfd, 2> waits{{{_fd, POLLIN, 0}, {_stop, POLLIN, 0}}};
+      const int ready = ::poll(waits.data(), waits.size(), static_cast<int>(left.count()));
+      if (ready < 0 && errno != EINTR) return std::nullopt;
+      if (waits[1].revents != 0) return std::nullopt;
+      if (waits[0].revents == 0) continue;
+      const ReadResult read = ReadReplies(sentAt);
+      if (read.failed) return std::nullopt;
+      if (read.roundTrip) return read.roundTrip;
+    }
+  }
+
+  struct ReadResult {
+    std::optional<qint64> roundTrip;
+    bool failed = false;
+  };
+
+  // Every datagram waiting on the socket, until ours.
+  ReadResult ReadReplies(nanoseconds sentAt) const {
+    for (;;) {
       std::array<unsigned char, 1024> buffer;
       alignas(cmsghdr) std::array<char, CMSG_SPACE(sizeof(timespec))> control;
       iovec part{buffer.data(), buffer.size()};
@@ -168,16 +206,12 @@ class SocketEcho : public QObject {
       const ssize_t size = ::recvmsg(_fd, &message, 0);
       if (size < 0) {
         if (errno == EINTR) continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK) Finish(std::nullopt);
-        return;
+        return {std::nullopt, errno != EAGAIN && errno != EWOULDBLOCK};
       }
-      if (IsOurReply(buffer.data(), static_cast<size_t>(size))) {
-        const nanoseconds roundTrip = ReceivedAt(message) - _sentAt;
-        if (roundTrip <= _timeout) {
-          Finish(std::chrono::duration_cast<milliseconds>(std::max(roundTrip, nanoseconds(0)))
-                     .count());
-        }
-      }
+      if (!IsOurReply(buffer.data(), static_cast<size_t>(size))) continue;
+      const nanoseconds roundTrip = std::max(ReceivedAt(message) - sentAt, nanoseconds(0));
+      if (roundTrip > _timeout) return {};
+      return {std::chrono::duration_cast<milliseconds>(roundTrip).count()};
     }
   }
 
@@ -210,20 +244,14 @@ class SocketEcho : public QObject {
     return RealTimeNow();
   }
 
-  void Finish(std::optional<qint64> roundTripMilliseconds) {
-    _timer.stop();
-    if (_notifier) _notifier->setEnabled(false);
-    _completion.Complete(roundTripMilliseconds);
-  }
-
   const int _fd;
   const bool _raw;
+  const in_addr _target;
   const milliseconds _timeout;
   Completion& _completion;
   EchoPacket _packet{};
-  nanoseconds _sentAt{};
-  std::unique_ptr<QSocketNotifier> _notifier;
-  QTimer _timer;
+  const int _stop;  // written to end the worker early, when the request goes before its outcome
+  std::thread _worker;
 };
 
 // One echo through the system's ping, run with an argument vector (no shell) on the validated
@@ -243,7 +271,9 @@ class ProgramEcho : public QObject {
     _process.setStandardErrorFile(QProcess::nullDevice());
     connect(&_process, &QProcess::finished, this,
             [this](int exitCode, QProcess::ExitStatus status) {
-              _completion.Complete(_timedOut || status != QProcess::NormalExit || exitCode != 0
+              // A killed ping ends abnormally; one that had ended by itself before the kill (the
+              // event loop busy past the timeout) keeps its own outcome.
+              _completion.Complete(status != QProcess::NormalExit || exitCode != 0
                                        ? std::nullopt
                                        : ParseRoundTrip(_process.readAllStandardOutput()));
             });
@@ -252,10 +282,7 @@ class ProgramEcho : public QObject {
     });
     _timer.setSingleShot(true);
     _timer.setTimerType(Qt::PreciseTimer);
-    connect(&_timer, &QTimer::timeout, this, [this] {
-      _timedOut = true;
-      _process.kill();
-    });
+    connect(&_timer, &QTimer::timeout, &_process, &QProcess::kill);
 
     const QString waitSeconds = QString::number(timeout.count() / 1000.0, 'f', 3);
     _process.start(program,
@@ -278,7 +305,6 @@ class ProgramEcho : public QObject {
   Completion& _completion;
   QProcess _process;
   QTimer _timer;
-  bool _timedOut = false;
 };
 
 // A facility ready for one request: its socket already open (the ping program needs none).

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTimer>
 #include <iostream>
+#include <thread>
+#include <tuple>
 
 #include "support/ChildProcess.h"
 #include "support/NetworkNamespace.h"
@@ -118,6 +120,36 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<IcmpFacility>& info) {
       return QString(platform::IcmpFacilityName(info.param)).replace(u' ', u'_').toStdString();
     });
+
+// The calling thread is the UI thread, which may be busy (a redraw, a reading, a one-second wait
+// of the launcher) when the reply comes: the round trip is the network's, taken at arrival.
+class IcmpBusyCallerTest : public testing::TestWithParam<std::tuple<IcmpFacility, milliseconds>> {};
+
+TEST_P(IcmpBusyCallerTest, TakesTheRoundTripAtArrivalWhileTheCallingThreadIsBusy) {
+  if (!test::IsChildRun()) return test::RunThisTestInNetworkNamespace();
+  test::SetUpNetworkNamespace(LoopbackInterface::Up, Echoes::Answered);
+  const auto [facility, busy] = GetParam();
+  ASSERT_TRUE(platform::IsIcmpFacilityAvailable(facility));
+  for (int probe = 0; probe < 3; ++probe) {
+    auto echo = platform::SendIcmpEcho(Loopback, Timeout, facility);
+    std::this_thread::sleep_for(busy);
+    const auto roundTrip = QCoro::waitFor(std::move(echo));
+    ASSERT_TRUE(roundTrip) << "a reply that came in time was dropped";
+    EXPECT_LT(*roundTrip, 20) << "probe " << probe;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Facilities, IcmpBusyCallerTest,
+                         testing::Combine(testing::Values(IcmpFacility::PingSocket,
+                                                          IcmpFacility::RawSocket,
+                                                          IcmpFacility::PingProgram),
+                                          testing::Values(milliseconds(120), milliseconds(1300))),
+                         [](const auto& info) {
+                           return QString(platform::IcmpFacilityName(std::get<0>(info.param)))
+                                      .replace(u' ', u'_')
+                                      .toStdString() +
+                                  "_busy_" + std::to_string(std::get<1>(info.param).count()) + "ms";
+                         });
 
 TEST(IcmpFacilityOrderTest, APingSocketComesFirstWherePingSocketsAdmitTheUser) {
   if (!test::IsChildRun()) return test::RunThisTestInNetworkNamespace();
