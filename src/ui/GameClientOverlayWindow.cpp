@@ -54,6 +54,11 @@ GameClientOverlayWindow::GameClientOverlayWindow()
   _customTimer = new CustomTimer(this);
   connect(_customTimer, &CustomTimer::Tick, this, &GameClientOverlayWindow::CustomTimerTick);
   InitializeComponent();
+  // No element holds the focus until the player clicks or tabs to one, so that the first click on
+  // any element is a focus change and hands the foreground back. Qt would otherwise give the first
+  // element of the tab chain the focus as the window is activated; holding it on the window itself
+  // leaves Qt nothing to hand out.
+  setFocus(Qt::OtherFocusReason);
   CustomTimerTextBox->SetText(Settings::Default().TimerInput());
   VersionLabel->setText(QStringLiteral("v") + App::Version().value_or(QString()));
   RefreshWindowState();
@@ -120,6 +125,17 @@ void GameClientOverlayWindow::Place(const QRect& target) {
 
 void GameClientOverlayWindow::WatchFocusOf(QWidget* element) { element->installEventFilter(this); }
 
+bool GameClientOverlayWindow::focusNextPrevChild(bool next) {
+  // An element that is disabled while it holds the focus (the reset button, as its own click turns
+  // the counter off) gives the focus back to the window rather than to the next element, which the
+  // window's next activation would otherwise hand the focus to, clearing the countdown box.
+  if (QWidget* focused = focusWidget(); focused != nullptr && !focused->isEnabled()) {
+    setFocus(Qt::OtherFocusReason);
+    return true;
+  }
+  return QWidget::focusNextPrevChild(next);
+}
+
 bool GameClientOverlayWindow::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::FocusIn: {
@@ -127,7 +143,7 @@ bool GameClientOverlayWindow::eventFilter(QObject* watched, QEvent* event) {
       if (watched == CustomTimerTextBox) CustomTimerTextBox_GotKeyboardFocus();
       if (watched == CharacterSearchTextBox) CharacterSearchTextBox_GotKeyboardFocus();
       // The element's own focus. Activating the window only gives the focus back to the element
-      // that held it (or, the first time, to the first element): that is no new focus.
+      // that held it: that is no new focus.
       if (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
         OverlayWindow_GotFocus();
       break;

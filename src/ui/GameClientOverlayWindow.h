@@ -38,6 +38,7 @@ class GameClientOverlayWindow : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   // The window: layout, placement, focus hand-back.

@@ -36,14 +36,39 @@ class OverlayFocusTest : public testing::Test {
   GameClientOverlayWindow _overlay;
 };
 
-TEST_F(OverlayFocusTest, AClickOnAButtonHandsTheForegroundBackAndTheClickStillRuns) {
-  // The focus is elsewhere in the overlay, so the click moves it onto the button.
-  Element<QPushButton>(_overlay, QStringLiteral("CharacterSearchButton")).setFocus();
+TEST_F(OverlayFocusTest, TheFirstClickOnTheFirstButtonHandsTheForegroundBackAndStillRuns) {
+  // Nothing in the overlay has the focus yet; the first button of the tab chain is clicked first.
   auto& toggle = Element<QPushButton>(_overlay, QStringLiteral("ToggleCounterButton"));
   test::ClickWithMouse(toggle);
 
   EXPECT_TRUE(QTest::qWaitFor([&] { return toggle.text() == QStringLiteral("Stop counter"); }));
   EXPECT_TRUE(test::BecomesForeground(ClientHandle()));
+}
+
+TEST_F(OverlayFocusTest, AClickOnTheButtonThatHoldsTheFocusHandsNothingBack) {
+  auto& toggle = Element<QPushButton>(_overlay, QStringLiteral("ToggleCounterButton"));
+  test::ClickWithMouse(toggle);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return toggle.text() == QStringLiteral("Stop counter"); }));
+  ASSERT_TRUE(test::BecomesForeground(ClientHandle()));
+
+  test::ClickWithMouse(toggle);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return toggle.text() == QStringLiteral("Start counter"); }));
+  EXPECT_TRUE(test::StaysForeground(_overlay.winId(), 1000));
+}
+
+TEST_F(OverlayFocusTest, TheResetButtonTurningItselfOffLeavesTheCountdownBoxAlone) {
+  auto& box = Element<MaskedTextBox>(_overlay, QStringLiteral("CustomTimerTextBox"));
+  box.SetText(QStringLiteral("00:05:00"));
+  auto& toggle = Element<QPushButton>(_overlay, QStringLiteral("ToggleCounterButton"));
+  auto& reset = Element<QPushButton>(_overlay, QStringLiteral("ResetCounterButton"));
+  test::ClickWithMouse(toggle);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return reset.isEnabled(); }));
+  test::ClickWithMouse(reset);  // disables itself for a moment while it holds the focus
+  ASSERT_TRUE(QTest::qWaitFor([&] { return reset.isEnabled(); }));
+
+  test::ClickWithMouse(toggle);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return toggle.text() == QStringLiteral("Start counter"); }));
+  EXPECT_EQ(box.Text(), QStringLiteral("00:05:00"));
 }
 
 TEST_F(OverlayFocusTest, TheCharacterSearchBoxKeepsTheForegroundForTyping) {
