@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "overlay/PingMeter.h"
 #include "overlay/Settings.h"
 #include "platform/DesktopWindows.h"
+#include "platform/TaskbarState.h"
 #include "platform/WindowGeometry.h"
 #include "ui/MaskedTextBox.h"
 
@@ -121,6 +123,12 @@ void GameClientOverlayWindow::Place(const QRect& target) {
   // Once the window exists it is moved past Qt, whose geometry calls would also restore it from
   // minimised; Qt learns the new size from the window system.
   if (!platform::PlaceWindow(internalWinId(), target)) setGeometry(target);
+}
+
+void GameClientOverlayWindow::showEvent(QShowEvent* event) {
+  // Sent before Qt maps the window, unless the window system restored it (spontaneous).
+  if (!event->spontaneous()) platform::KeepOffTaskbarAndPager(internalWinId());
+  QWidget::showEvent(event);
 }
 
 void GameClientOverlayWindow::WatchFocusOf(QWidget* element) { element->installEventFilter(this); }

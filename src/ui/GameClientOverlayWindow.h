@@ -39,6 +39,7 @@ class GameClientOverlayWindow : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool focusNextPrevChild(bool next) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   // The window: layout, placement, focus hand-back.

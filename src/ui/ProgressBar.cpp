@@ -5,11 +5,15 @@
 
 namespace {
 constexpr int BarHeight = 5;
-}
+// The border above and below and one row of fill between them: a bar scaled down to less would
+// show its border only (the countdown's 4-unit bar is 2 pixels high in the narrowest overlay).
+constexpr int MinimumBarHeight = 3;
+}  // namespace
 
 ProgressBar::ProgressBar(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TranslucentBackground);
   setFocusPolicy(Qt::NoFocus);
+  setMinimumHeight(MinimumBarHeight);
 }
 
 qint64 ProgressBar::Minimum() const { return _requestedMinimum; }

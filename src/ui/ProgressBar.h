@@ -4,11 +4,11 @@
 #include <QWidget>
 
 // A thin bar that shows how far a value has come from a minimum to a maximum: a 1-pixel border,
-// no background and a fill in the foreground colour. The requested minimum, maximum and value are
-// kept as given and the shown ones derived from them, so the order of the three writes does not
-// matter: the maximum is never below the minimum and the value is held inside the range. A range
-// without width shows full. (QProgressBar instead drops a value outside its range and animates a
-// busy indicator for an empty range.)
+// no background and a fill in the foreground colour, at least one pixel high. The requested
+// minimum, maximum and value are kept as given and the shown ones derived from them, so the order
+// of the three writes does not matter: the maximum is never below the minimum and the value is held
+// inside the range. A range without width shows full. (QProgressBar instead drops a value outside
+// its range and animates a busy indicator for an empty range.)
 class ProgressBar : public QWidget {
   Q_OBJECT
 

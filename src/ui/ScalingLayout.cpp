@@ -67,9 +67,10 @@ void ScalingLayout::setGeometry(const QRect& rect) {
     } else {
       target = MapFromCanvas(QRectF(placement.Position, placement.Size));
     }
-    // The widget gets exactly its rectangle: an item would bend it to the widget's size policy.
+    // The widget gets exactly its rectangle, grown only to the minimum size that it sets itself:
+    // an item would bend it to the widget's size policy.
     if (QWidget* widget = placement.Item->widget())
-      widget->setGeometry(target);
+      widget->setGeometry(QRect(target.topLeft(), target.size().expandedTo(widget->minimumSize())));
     else
       placement.Item->setGeometry(target);
   }

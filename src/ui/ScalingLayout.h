@@ -9,9 +9,9 @@
 // Lays its widgets out on a canvas of fixed size and scales the whole canvas uniformly into the
 // widget it manages: the factor is the smaller of width / canvas width and height / canvas height,
 // the scaled canvas is anchored at the top and centred across, and every edge is rounded to a whole
-// pixel so that nothing is drawn blurred. Fonts are scaled by the same factor. The widgets stay
-// ordinary child widgets, so input, focus and hover work as anywhere else; scaling a rendered
-// picture of them instead would cost that.
+// pixel so that nothing is drawn blurred; a widget that sets a minimum size is never made smaller.
+// Fonts are scaled by the same factor. The widgets stay ordinary child widgets, so input, focus and
+// hover work as anywhere else; scaling a rendered picture of them instead would cost that.
 class ScalingLayout : public QLayout {
  public:
   ScalingLayout(QSizeF canvasSize, QWidget* parent);
