@@ -151,6 +151,11 @@ void App::LogError(const QString& text) {
   if (State().log) State().log->WriteError(text);
 }
 
+void App::ReportError(const QString& message) {
+  LogError(message);
+  ErrorMessageBox::Show(nullptr, message);
+}
+
 bool App::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);

@@ -54,6 +54,11 @@ class App : public QApplication {
   // Appends an entry with the text to the log file, once the start-up has made it.
   static void LogError(const QString& text);
 
+  // For a failure that the launcher goes on after (a page that cannot be opened, a setting that
+  // cannot be saved): logs the message as one entry and shows it in the error box, returning once
+  // the user has closed it. Without an App (a window under test) only the box is shown.
+  static void ReportError(const QString& message);
+
   // Every error that an event handler, timer or queued call lets escape ends up here.
   bool notify(QObject* receiver, QEvent* event) override;
 

@@ -60,7 +60,7 @@ void Settings::Save() {
   }
   if (!store || store->status() != QSettings::NoError) {
     throw IOException(
-        QStringLiteral("Could not save the settings to %1.").arg(StorePath(_filePath)));
+        QStringLiteral("The settings file %1 cannot be written.").arg(StorePath(_filePath)));
   }
 }
 

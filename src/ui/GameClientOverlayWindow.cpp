@@ -183,6 +183,12 @@ void GameClientOverlayWindow::OverlayWindow_GotFocus() {
   if (!CharacterSearchTextBox->hasFocus()) ActivateClientWindow();
 }
 
+void GameClientOverlayWindow::ReportFailure(const QString& message) const {
+  App::ReportError(message);
+  // The box took the foreground; closing it gives it back to the game.
+  ActivateClientWindow();
+}
+
 void GameClientOverlayWindow::ActivateClientWindow() const {
   GameClient* gameClient = App::GameClient();
   if (!gameClient) return;

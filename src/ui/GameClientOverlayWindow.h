@@ -50,6 +50,8 @@ class GameClientOverlayWindow : public QWidget {
   void Place(const QRect& target);
   void WatchFocusOf(QWidget* element);
   void ActivateClientWindow() const;
+  // A failure that the overlay goes on after: logged, shown, and the foreground back to the game.
+  void ReportFailure(const QString& message) const;
 
   // The experience counter panel.
   void PlayerStatsTimer_Tick();
@@ -78,7 +80,7 @@ class GameClientOverlayWindow : public QWidget {
   void CharacterSearchTextBox_PreviewKeyDown(const QKeyEvent& event);
   void CharacterSearchTextBox_GotKeyboardFocus();
   void CharacterSearchSubmit();
-  static void OpenUrl(const QString& address);
+  void OpenUrl(const QString& address) const;
 
   static inline const QString StartCounterText = QStringLiteral("Start counter");
   static inline const QString StopCounterText = QStringLiteral("Stop counter");

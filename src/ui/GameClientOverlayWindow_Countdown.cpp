@@ -1,9 +1,11 @@
 // The countdown: its box, its button and its bar.
 #include <QKeyEvent>
 #include <QPushButton>
+#include <optional>
 
 #include "overlay/CustomTimer.h"
 #include "overlay/Settings.h"
+#include "platform/Exception.h"
 #include "ui/GameClientOverlayWindow.h"
 #include "ui/MaskedTextBox.h"
 #include "ui/OverlayKeys.h"
@@ -11,6 +13,7 @@
 
 namespace {
 const QString ZeroTime = QStringLiteral("00:00:00");
+const QString SaveFailedMessage = QStringLiteral("Could not save the countdown time. %1");
 }  // namespace
 
 void GameClientOverlayWindow::CustomTimerTextBox_TextChanged() {
@@ -25,14 +28,22 @@ void GameClientOverlayWindow::ToggleTimer() {
   if (_customTimer->State() == CustomTimerState::Ready) {
     if (input.isEmpty() || input == ZeroTime) return;
     Settings::Default().SetTimerInput(input);
-    Settings::Default().Save();
+    std::optional<QString> saveFailure;
+    try {
+      Settings::Default().Save();
+    } catch (const Exception& error) {
+      // The countdown runs all the same; the player learns that the next start will not offer it.
+      saveFailure = SaveFailedMessage.arg(error.Message());
+    }
     _customTimer->Start(input);
     // A stored input that is not three whole numbers starts nothing; the button stays "Start".
-    if (_customTimer->State() != CustomTimerState::Countdown) return;
-    CustomTimerButton->setText(TimerResetText);
-    CustomTimerBar->SetForeground(_redBarColor);
-    CustomTimerBar->SetValue(0);
-    CustomTimerBar->SetMaximum(_customTimer->TargetSeconds());
+    if (_customTimer->State() == CustomTimerState::Countdown) {
+      CustomTimerButton->setText(TimerResetText);
+      CustomTimerBar->SetForeground(_redBarColor);
+      CustomTimerBar->SetValue(0);
+      CustomTimerBar->SetMaximum(_customTimer->TargetSeconds());
+    }
+    if (saveFailure) ReportFailure(*saveFailure);
     return;
   }
   _customTimer->Reset();

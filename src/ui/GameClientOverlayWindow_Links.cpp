@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include "overlay/WebAddresses.h"
+#include "platform/Exception.h"
 #include "platform/OpenUrl.h"
 #include "ui/GameClientOverlayWindow.h"
 #include "ui/OverlayKeys.h"
@@ -11,6 +12,7 @@
 namespace {
 // The name stays in the box for a moment, so the player sees what was searched.
 constexpr unsigned long SearchPauseMilliseconds = 1000;
+const QString OpenFailedMessage = QStringLiteral("Could not open %1 in a web browser.");
 }  // namespace
 
 void GameClientOverlayWindow::NetMapViewerButton_Click() {
@@ -51,4 +53,11 @@ void GameClientOverlayWindow::CharacterSearchTextBox_GotKeyboardFocus() {
   CharacterSearchTextBox->clear();
 }
 
-void GameClientOverlayWindow::OpenUrl(const QString& address) { platform::OpenUrl(address); }
+void GameClientOverlayWindow::OpenUrl(const QString& address) const {
+  // A desktop without an opener or a browser is no reason to lose the overlay and the counter.
+  try {
+    platform::OpenUrl(address);
+  } catch (const Exception&) {
+    ReportFailure(OpenFailedMessage.arg(address));
+  }
+}

@@ -183,12 +183,26 @@ qint64 ProcessSandbox::ProgramId(const QProcess& process) const {
 }
 
 bool ProcessSandbox::HideFolder(const QString& folder) {
+  return MountInside({QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                      QStringLiteral("ro,size=4k"), QStringLiteral("tmpfs"), folder});
+}
+
+bool ProcessSandbox::MakeReadOnly(const QString& folder) {
+  if (_namespaceInit > 0) {
+    return MountInside(
+        {QStringLiteral("--bind"), QStringLiteral("-o"), QStringLiteral("ro"), folder, folder});
+  }
+  return QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                           QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+}
+
+bool ProcessSandbox::MountInside(const QStringList& arguments) const {
   if (_namespaceInit <= 0) return false;
-  return RunTool(QStringLiteral("nsenter"),
-                 {QStringLiteral("--target"), QString::number(_namespaceInit),
-                  QStringLiteral("--mount"), QStringLiteral("--"), QStringLiteral("mount"),
-                  QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                  QStringLiteral("ro,size=4k"), QStringLiteral("tmpfs"), folder})
+  return RunTool(
+             QStringLiteral("nsenter"),
+             QStringList{QStringLiteral("--target"), QString::number(_namespaceInit),
+                         QStringLiteral("--mount"), QStringLiteral("--"), QStringLiteral("mount")} +
+                 arguments)
       .has_value();
 }
 

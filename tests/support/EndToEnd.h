@@ -73,7 +73,14 @@ class ProcessSandbox {
   // what it holds were not installed. False without a namespace of its own (not root).
   bool HideFolder(const QString& folder);
 
+  // Makes a folder read-only for the programs started here: as root, whom permissions do not
+  // stop, through a read-only mount that exists in the sandbox only; else by its permissions.
+  bool MakeReadOnly(const QString& folder);
+
  private:
+  // Runs mount with the arguments in the sandbox's own mount namespace; false without one.
+  bool MountInside(const QStringList& arguments) const;
+
   QProcess _holder;
   qint64 _namespaceInit = 0;
   std::vector<std::unique_ptr<QProcess>> _processes;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
 
 #include "support/EndToEnd.h"
 #include "ui/LauncherStyles.h"
@@ -34,14 +35,19 @@ inline constexpr QPoint RemoveProfileButton(329, 128);
 inline const QString RemoveQuestionTitle = QStringLiteral("Remove profile?");
 inline constexpr QPoint RemoveQuestionYesButton(151, 110);
 
-// The overlay's panel, whose elements stand at fixed places and which is scaled to the window.
+// The overlay's panel, whose elements stand at fixed places: it is scaled uniformly to the
+// window's width, never above its own size, and centred across.
 inline constexpr double OverlayPanelWidth = 248;
-inline QPoint OnOverlay(const DesktopWindow& overlay, QPointF panelPoint) {
-  return (panelPoint * (overlay.Geometry().width() / OverlayPanelWidth)).toPoint();
-}
 inline QRect OnOverlay(const DesktopWindow& overlay, QRectF panelRect) {
-  const double scale = overlay.Geometry().width() / OverlayPanelWidth;
-  return QRectF(panelRect.topLeft() * scale, panelRect.size() * scale).toAlignedRect();
+  const int width = overlay.Geometry().width();
+  const double scale = std::min(width / OverlayPanelWidth, 1.0);
+  const QPointF origin((width - OverlayPanelWidth * scale) / 2, 0);
+  return QRectF(origin + panelRect.topLeft() * scale, panelRect.size() * scale).toAlignedRect();
+}
+inline QPoint OnOverlay(const DesktopWindow& overlay, QPointF panelPoint) {
+  const int width = overlay.Geometry().width();
+  const double scale = std::min(width / OverlayPanelWidth, 1.0);
+  return (QPointF((width - OverlayPanelWidth * scale) / 2, 0) + panelPoint * scale).toPoint();
 }
 
 inline DesktopWindow WaitForListWindow() {
