@@ -161,6 +161,9 @@ TEST_F(OverlayJourneyTest, NoBrowserAndAnUnwritableSettingsFolderCostAMessageAnd
                                 .arg(WebAddresses::QuorvaneInfoAddress());
   ClickOnOverlay(QuorvaneInfoButtonCentre);
   ASSERT_NO_FATAL_FAILURE(AnswerMessageBox(notOpened));
+  // The overlay minimised while the box had the foreground; the player waits for it to come back.
+  ASSERT_TRUE(
+      WaitUntil([] { return DesktopWindow::Find(Launcher, OverlayTitle).has_value(); }, 5s));
 
   ClickOnOverlay(CustomTimerButtonCentre);
   const QString notSaved =
