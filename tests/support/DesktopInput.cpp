@@ -131,10 +131,11 @@ bool StaysForeground(WindowHandle window, int milliseconds) {
   QElapsedTimer clock;
   clock.start();
   while (clock.elapsed() < milliseconds) {
-    if (WinApi::GetForegroundWindow() != window) return false;
+    const WindowHandle foreground = WinApi::GetForegroundWindow();
+    if (foreground != 0 && foreground != window) return false;
     QTest::qWait(20);
   }
-  return WinApi::GetForegroundWindow() == window;
+  return BecomesForeground(window);
 }
 
 }  // namespace test

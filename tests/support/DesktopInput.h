@@ -36,7 +36,8 @@ bool SetOuterRect(WindowHandle window, const QRect& outer);
 
 // Waits until the window is the desktop's foreground window; false if it does not become it.
 bool BecomesForeground(WindowHandle window);
-// Whether the window stays the foreground window for the given time.
+// Whether no other window takes the foreground from the window for the given time. While it
+// moves the focus, openbox reports no active window for a moment; that takes nothing.
 bool StaysForeground(WindowHandle window, int milliseconds);
 
 }  // namespace test
