@@ -42,33 +42,29 @@ SingleLineTextBox::SingleLineTextBox(QWidget* parent)
     : QLineEdit(parent), _maxLength(QLineEdit::maxLength()) {}
 
 void SingleLineTextBox::keyPressEvent(QKeyEvent* event) {
-  const QString textBefore = text();
-  QLineEdit::keyPressEvent(event);
-  LimitInput(textBefore);
+  LimitInputOf([&] { QLineEdit::keyPressEvent(event); });
 }
 
 void SingleLineTextBox::inputMethodEvent(QInputMethodEvent* event) {
-  const QString textBefore = text();
-  QLineEdit::inputMethodEvent(event);
-  LimitInput(textBefore);
+  LimitInputOf([&] { QLineEdit::inputMethodEvent(event); });
 }
 
 void SingleLineTextBox::contextMenuEvent(QContextMenuEvent* event) {
   // The menu runs its own loop inside, so its paste is done when this returns.
-  const QString textBefore = text();
-  QLineEdit::contextMenuEvent(event);
-  LimitInput(textBefore);
+  LimitInputOf([&] { QLineEdit::contextMenuEvent(event); });
 }
 
 void SingleLineTextBox::dropEvent(QDropEvent* event) {
-  const QString textBefore = text();
-  QLineEdit::dropEvent(event);
-  LimitInput(textBefore);
+  LimitInputOf([&] { QLineEdit::dropEvent(event); });
 }
 
 void SingleLineTextBox::mouseReleaseEvent(QMouseEvent* event) {
+  LimitInputOf([&] { QLineEdit::mouseReleaseEvent(event); });
+}
+
+void SingleLineTextBox::LimitInputOf(const std::function<void()>& handleInput) {
   const QString textBefore = text();
-  QLineEdit::mouseReleaseEvent(event);
+  handleInput();
   LimitInput(textBefore);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <functional>
 
 // A one-line text box as the launcher's dialogs expect one: the maximum length limits what the
 // user types, pastes or drops, cut at a whole character, while text set by code stays whole; and
@@ -26,6 +27,8 @@ class SingleLineTextBox : public QLineEdit {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  // Lets QLineEdit's handler take the event, then brings what it put in within the rules.
+  void LimitInputOf(const std::function<void()>& handleInput);
   // Brings what the input just put in before the cursor within the rules.
   void LimitInput(const QString& textBefore);
 
