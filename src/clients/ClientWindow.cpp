@@ -26,8 +26,15 @@ QRect ClientWindow::GetRightPanelScanRect() const {
 }
 
 std::optional<QImage> ClientWindow::CaptureRightPanel() const {
-  if (_windowHandle == 0 || !IsActive()) return std::nullopt;
+  QImage capture;
+  if (!CaptureRightPanel(capture)) return std::nullopt;
+  return capture;
+}
+
+bool ClientWindow::CaptureRightPanel(QImage& into) const {
+  if (_windowHandle == 0 || !IsActive()) return false;
   const QRect scan = GetRightPanelScanRect();
-  if (scan.height() <= 0) return std::nullopt;
-  return platform::CaptureScreen(scan);
+  if (scan.height() <= 0) return false;
+  platform::CaptureScreen(scan, into);
+  return true;
 }

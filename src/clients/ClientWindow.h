@@ -24,6 +24,9 @@ class ClientWindow {
   // unless the window is the foreground window, since the pixels come from the screen and not
   // from the window. Throws when the screen cannot be read.
   std::optional<QImage> CaptureRightPanel() const;
+  // The same into a picture of the caller's, whose buffer serves again when it has the strip's size
+  // (see platform::CaptureScreen); false, leaving the picture alone, when there is no capture.
+  bool CaptureRightPanel(QImage& into) const;
   WindowHandle Handle() const { return _windowHandle; }
 
  private:

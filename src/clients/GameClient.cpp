@@ -27,10 +27,10 @@ GameClient::GameClient(std::shared_ptr<Profile> profile)
     : GameClient(std::move(profile), &WindowPoll::BlockingWait) {}
 
 GameClient::GameClient(std::shared_ptr<Profile> profile, WindowPoll::Wait windowPollWait)
-    : GameClient(std::make_unique<const ImageProcessor>(), std::move(profile),
+    : GameClient(std::make_unique<ImageProcessor>(), std::move(profile),
                  std::move(windowPollWait)) {}
 
-GameClient::GameClient(std::unique_ptr<const ImageProcessor> imageProcessor,
+GameClient::GameClient(std::unique_ptr<ImageProcessor> imageProcessor,
                        std::shared_ptr<Profile> profile, WindowPoll::Wait windowPollWait)
     : Client(ClientFullPath()),
       _imageProcessor(std::move(imageProcessor)),
@@ -93,10 +93,14 @@ QCoro::Task<std::optional<qint32>> GameClient::GetPlayerExperience() {
   if (!_window) co_return std::nullopt;
   // A failed capture or reading counts as no reading: the caller cannot tell them apart.
   try {
-    const std::optional<QImage> capture = _window->CaptureRightPanel();
-    if (!capture) co_return std::nullopt;
+    // Into a buffer of an earlier reading, which the screen reader keeps for the purpose.
+    QImage capture = _imageProcessor->TakeCaptureBuffer();
+    if (!_window->CaptureRightPanel(capture)) {
+      _imageProcessor->ReturnCaptureBuffer(std::move(capture));
+      co_return std::nullopt;
+    }
     // The reading holds its own reference to the capture until it ends.
-    co_return co_await _imageProcessor->ExtractExperiencePointsAsync(*capture);
+    co_return co_await _imageProcessor->ExtractExperiencePointsAsync(std::move(capture));
   } catch (...) {
     co_return std::nullopt;
   }

@@ -69,13 +69,13 @@ class GameClient : public Client {
   static constexpr std::chrono::milliseconds MaximiseSettleTime{500};
 
   // The templates are converted before anything of the client is prepared.
-  GameClient(std::unique_ptr<const ImageProcessor> imageProcessor, std::shared_ptr<Profile> profile,
+  GameClient(std::unique_ptr<ImageProcessor> imageProcessor, std::shared_ptr<Profile> profile,
              WindowPoll::Wait windowPollWait);
 
   void EnsureConfigBackup();
   QString ProfileConfigFullPath() const;
 
-  const std::unique_ptr<const ImageProcessor> _imageProcessor;
+  const std::unique_ptr<ImageProcessor> _imageProcessor;
   const std::shared_ptr<Profile> _profile;
   const WindowPoll::Wait _windowPollWait;
   bool _configInPlace = false;

@@ -7,6 +7,8 @@
 #include <map>
 #include <opencv2/imgproc.hpp>
 
+#include "experience/IncrementalLabelSearch.h"
+#include "experience/MatchAcceptance.h"
 #include "platform/Exception.h"
 
 namespace {
@@ -35,30 +37,27 @@ cv::Mat DecodeTemplate(const QString& key) {
   return AsMatrix(picture).clone();
 }
 
-// The worker side of a search: scores every placement once, then takes the best remaining one
-// and wipes the template-sized rectangle right of and below it out of the scores, until the
-// limit is reached or no score lies above the threshold.
+// The worker side of a search: scores every placement once, then accepts the best placements.
 std::vector<cv::Point> FindMatches(const cv::Mat& sourceMat, const cv::Mat& probeMat,
                                    const ImageLocationOptions& options) {
   cv::Mat scores;
   cv::matchTemplate(sourceMat, probeMat, scores, cv::TM_CCOEFF_NORMED);
+  return AcceptMatches(scores, probeMat.size(), options);
+}
 
-  // A search without limit ends by itself once the threshold is 0 or more, since suppressed cells
-  // hold 0; the cap on the passes also ends one with a negative threshold.
-  const qint64 cells = static_cast<qint64>(scores.total());
-  const qint64 limit = options.MatchLimit ? std::min<qint64>(*options.MatchLimit, cells) : cells;
-
-  std::vector<cv::Point> matches;
-  for (qint64 accepted = 0; accepted < limit; ++accepted) {
-    double bestScore = 0;
-    cv::Point best;
-    cv::minMaxLoc(scores, nullptr, &bestScore, nullptr, &best);
-    if (bestScore <= options.MatchTreshold) break;
-    matches.push_back(best);
-    cv::rectangle(scores, cv::Rect(best, probeMat.size()), cv::Scalar(0), cv::FILLED, cv::LINE_8,
-                  0);
+// Runs the work on a thread of the pool and hands its result, or its own error, to the caller.
+template <typename Work>
+auto OnWorkerThread(Work work) -> QCoro::Task<decltype(work())> {
+  // Operands of co_await are named rather than temporaries: GCC 12 destroys some temporaries of a
+  // co_await expression twice.
+  const QFuture<decltype(work())> running = QtConcurrent::run(std::move(work));
+  try {
+    co_return co_await running;
+  } catch (const QUnhandledException& wrapped) {
+    // QtConcurrent wraps every error that is not a QException; the caller gets the original.
+    if (wrapped.exception()) std::rethrow_exception(wrapped.exception());
+    throw;
   }
-  return matches;
 }
 
 // The text of the found digits read as a number; leading zeros are allowed.
@@ -73,26 +72,22 @@ std::optional<qint32> ParseDigits(const std::map<qint32, char>& digitsByColumn) 
 
 }  // namespace
 
-ImageProcessor::ImageProcessor() : _experienceMat(DecodeTemplate(QStringLiteral("experience"))) {
+ImageProcessor::ImageProcessor()
+    : _experienceMat(DecodeTemplate(QStringLiteral("experience"))),
+      _labelSearch(std::make_unique<IncrementalLabelSearch>(_experienceMat,
+                                                            ImageLocationOptions{}.MatchTreshold)) {
   for (int digit = 0; digit < 10; ++digit) {
     _digitMats[digit] = DecodeTemplate(QStringLiteral("d%1").arg(digit));
   }
 }
 
+ImageProcessor::~ImageProcessor() = default;
+
 QCoro::Task<std::vector<cv::Point>> ImageProcessor::LocateImage(
     cv::Mat sourceMat, cv::Mat probeMat, std::optional<ImageLocationOptions> options) {
   const ImageLocationOptions effective = options.value_or(ImageLocationOptions{});
-  // Operands of co_await are named rather than temporaries: GCC 12 destroys some temporaries of a
-  // co_await expression twice.
-  const QFuture<std::vector<cv::Point>> matching =
-      QtConcurrent::run(&FindMatches, sourceMat, probeMat, effective);
-  try {
-    co_return co_await matching;
-  } catch (const QUnhandledException& wrapped) {
-    // QtConcurrent wraps every error that is not a QException; the caller gets the original.
-    if (wrapped.exception()) std::rethrow_exception(wrapped.exception());
-    throw;
-  }
+  return OnWorkerThread(
+      [sourceMat, probeMat, effective] { return FindMatches(sourceMat, probeMat, effective); });
 }
 
 QCoro::Task<std::optional<cv::Point>> ImageProcessor::LocateSingleImage(
@@ -106,44 +101,62 @@ QCoro::Task<std::optional<cv::Point>> ImageProcessor::LocateSingleImage(
 }
 
 QCoro::Task<std::optional<qint32>> ImageProcessor::ExtractExperiencePointsAsync(
-    QImage sourceBitmap) const {
+    QImage sourceBitmap) {
   try {
     if (sourceBitmap.format() != QImage::Format_ARGB32) {
       sourceBitmap = sourceBitmap.convertToFormat(QImage::Format_ARGB32);
     }
-    const cv::Mat capture = AsMatrix(sourceBitmap);
     // OpenCV would search a capture smaller than the label in both directions the other way
     // round, the capture inside the label; such a capture holds no label.
-    if (capture.cols < _experienceMat.cols || capture.rows < _experienceMat.rows) {
+    if (sourceBitmap.width() < _experienceMat.cols || sourceBitmap.height() < _experienceMat.rows) {
       co_return std::nullopt;
     }
 
-    const QCoro::Task<std::optional<cv::Point>> labelSearch =
-        LocateSingleImage(capture, _experienceMat);
-    const std::optional<cv::Point> label = co_await labelSearch;
-    if (!label) co_return std::nullopt;
+    // The whole-capture label search of LocateSingleImage, matching again only what changed
+    // since the last capture; the same pixels give the same reading as last time.
+    const QCoro::Task<IncrementalLabelSearch::Outcome> labelSearch =
+        OnWorkerThread([this, sourceBitmap] { return _labelSearch->Search(sourceBitmap); });
+    const IncrementalLabelSearch::Outcome outcome = co_await labelSearch;
+    if (outcome.Answer) co_return *outcome.Answer;
 
-    const cv::Rect region(label->x + DigitRegionOffset, label->y, DigitRegionWidth,
-                          DigitRegionHeight);
-    if ((region & cv::Rect(0, 0, capture.cols, capture.rows)) != region) co_return std::nullopt;
-    // The capture is only read, so the region is a view of it rather than a copy.
-    const cv::Mat digitRegion = capture(region);
-
-    std::map<qint32, char> digitsByColumn;
-    for (int digit = 0; digit < 10; ++digit) {
-      const QCoro::Task<std::vector<cv::Point>> digitSearch =
-          LocateImage(digitRegion, _digitMats[digit]);
-      const std::vector<cv::Point> matches = co_await digitSearch;
-      for (const cv::Point& match : matches) {
-        // Two digits in one column cannot both be right.
-        if (!digitsByColumn.emplace(match.x, static_cast<char>('0' + digit)).second) {
-          co_return std::nullopt;
-        }
-      }
+    std::optional<qint32> experience;
+    if (outcome.Label) {
+      const QCoro::Task<std::optional<qint32>> digits = ReadDigits(sourceBitmap, *outcome.Label);
+      experience = co_await digits;
     }
-    co_return ParseDigits(digitsByColumn);
+    _labelSearch->StoreAnswer(outcome.Generation, experience);
+    co_return experience;
   } catch (...) {
     // A reading that cannot be completed is no reading.
     co_return std::nullopt;
   }
+}
+
+QImage ImageProcessor::TakeCaptureBuffer() { return _labelSearch->TakeSpareCapture(); }
+
+void ImageProcessor::ReturnCaptureBuffer(QImage buffer) {
+  _labelSearch->ReturnSpareCapture(std::move(buffer));
+}
+
+QCoro::Task<std::optional<qint32>> ImageProcessor::ReadDigits(QImage sourceBitmap,
+                                                              cv::Point label) const {
+  const cv::Mat capture = AsMatrix(sourceBitmap);
+  const cv::Rect region(label.x + DigitRegionOffset, label.y, DigitRegionWidth, DigitRegionHeight);
+  if ((region & cv::Rect(0, 0, capture.cols, capture.rows)) != region) co_return std::nullopt;
+  // The capture is only read, so the region is a view of it rather than a copy.
+  const cv::Mat digitRegion = capture(region);
+
+  std::map<qint32, char> digitsByColumn;
+  for (int digit = 0; digit < 10; ++digit) {
+    const QCoro::Task<std::vector<cv::Point>> digitSearch =
+        LocateImage(digitRegion, _digitMats[digit]);
+    const std::vector<cv::Point> matches = co_await digitSearch;
+    for (const cv::Point& match : matches) {
+      // Two digits in one column cannot both be right.
+      if (!digitsByColumn.emplace(match.x, static_cast<char>('0' + digit)).second) {
+        co_return std::nullopt;
+      }
+    }
+  }
+  co_return ParseDigits(digitsByColumn);
 }

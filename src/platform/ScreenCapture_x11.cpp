@@ -73,8 +73,14 @@ uint32_t ReadPixel(const uint8_t* bytes, bool mostSignificantByteFirst) {
 }  // namespace
 
 QImage CaptureScreen(const QRect& area) {
-  QImage image(area.size(), QImage::Format_ARGB32);
-  image.fill(qRgb(0, 0, 0));
+  QImage image;
+  CaptureScreen(area, image);
+  return image;
+}
+
+void CaptureScreen(const QRect& area, QImage& image) {
+  if (image.size() != area.size() || image.format() != QImage::Format_ARGB32)
+    image = QImage(area.size(), QImage::Format_ARGB32);
   Connection* x = Connection::Get();
   if (x == nullptr) throw ApplicationException(NoDisplayMessage);
 
@@ -82,7 +88,9 @@ QImage CaptureScreen(const QRect& area) {
   // screen is asked for; the rest stays black.
   const QRect screen(0, 0, x->Screen().width_in_pixels, x->Screen().height_in_pixels);
   const QRect visible = area.intersected(screen);
-  if (visible.isEmpty()) return image;
+  // Only what lies off the screen is painted black; the rest is overwritten below.
+  if (visible != area) image.fill(qRgb(0, 0, 0));
+  if (visible.isEmpty()) return;
 
   xcb_generic_error_t* rawError = nullptr;
   Reply<xcb_get_image_reply_t> reply{
@@ -109,7 +117,6 @@ QImage CaptureScreen(const QRect& area) {
                             (pixel >> layout.blueShift) & 0xff);
     }
   }
-  return image;
 }
 
 }  // namespace platform

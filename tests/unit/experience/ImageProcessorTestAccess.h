@@ -1,9 +1,13 @@
 #pragma once
 
+#include <mutex>
+
 #include "experience/ImageProcessor.h"
+#include "experience/IncrementalLabelSearch.h"
 
 // The template search and the decoded templates are private to ImageProcessor, whose reading is
-// their only user; the tests reach them through this friend.
+// their only user, and so is the state of its incremental label search; the tests reach them
+// through this friend.
 struct ImageProcessorTestAccess {
   static QCoro::Task<std::vector<cv::Point>> LocateImage(
       cv::Mat sourceMat, cv::Mat probeMat, std::optional<ImageLocationOptions> options = {}) {
@@ -18,5 +22,15 @@ struct ImageProcessorTestAccess {
   }
   static const cv::Mat& DigitMat(const ImageProcessor& processor, int digit) {
     return processor._digitMats[digit];
+  }
+  // The label's score map of the last capture, as the incremental search keeps it.
+  static cv::Mat LabelScores(const ImageProcessor& processor) {
+    std::lock_guard lock(processor._labelSearch->_mutex);
+    return processor._labelSearch->_scores.clone();
+  }
+  // The label the incremental search found in the last capture.
+  static std::optional<cv::Point> Label(const ImageProcessor& processor) {
+    std::lock_guard lock(processor._labelSearch->_mutex);
+    return processor._labelSearch->_label;
   }
 };
