@@ -25,25 +25,19 @@ IncrementalLabelSearch::Outcome IncrementalLabelSearch::Search(const QImage& cap
     if (_previousCapture.size() != capture.size()) {
       MatchWhole(source);
     } else {
-      const std::vector<bool> changed = ChangedTiles(capture);
-      if (std::none_of(changed.begin(), changed.end(), [](bool tile) { return tile; })) {
+      const std::vector<std::pair<int, int>> changed = ChangedPlacementRows(capture);
+      if (changed.empty()) {
         // The same pixels: the previous capture's buffer goes on standing for them.
         _spareCapture = capture;
         return {_label, _answer, _generation};
       }
-      if (std::all_of(changed.begin(), changed.end(), [](bool tile) { return tile; })) {
+      int changedRows = 0;
+      for (const auto& [first, end] : changed) changedRows += end - first;
+      if (2 * changedRows > _scores.rows) {
         MatchWhole(source);
       } else {
-        for (int tile = 0; tile < static_cast<int>(changed.size());) {
-          if (!changed[tile]) {
-            ++tile;
-            continue;
-          }
-          int end = tile;
-          while (end < static_cast<int>(changed.size()) && changed[end]) ++end;
-          MatchTiles(source, tile, end);
-          tile = end;
-        }
+        for (const auto& [first, end] : changed) MatchBand(source, first, end);
+        if (AnswerInDoubt()) MatchWhole(source);
       }
     }
     ImageLocationOptions single;
@@ -76,51 +70,49 @@ void IncrementalLabelSearch::ReturnSpareCapture(QImage buffer) {
   if (_spareCapture.isNull()) _spareCapture = std::move(buffer);
 }
 
-int IncrementalLabelSearch::TileRows() const {
-  // As OpenCV's cross-correlation cuts its blocks: 4.5 template heights, but at least 256 source
-  // rows with the template, grown to the DFT size that OpenCV picks, never more than the map.
-  // A score depends on every pixel of its tile, so a band cut elsewhere differs in the last bits.
-  constexpr double BlockScale = 4.5;
-  constexpr int MinimumBlockRows = 256;
-  const int templateRows = _labelMat.rows;
-  const int scoreRows = _scores.rows;
-  int rows = std::max(cvRound(templateRows * BlockScale), MinimumBlockRows - templateRows + 1);
-  rows = std::min(rows, scoreRows);
-  rows = cv::getOptimalDFTSize(rows + templateRows - 1) - templateRows + 1;
-  return std::min(rows, scoreRows);
-}
-
-std::vector<bool> IncrementalLabelSearch::ChangedTiles(const QImage& capture) const {
-  const int tileRows = TileRows();
-  const int scoreRows = _scores.rows;
-  std::vector<bool> changed((scoreRows + tileRows - 1) / tileRows, false);
+std::vector<std::pair<int, int>> IncrementalLabelSearch::ChangedPlacementRows(
+    const QImage& capture) const {
+  std::vector<std::pair<int, int>> runs;
   const auto rowBytes = static_cast<std::size_t>(capture.width()) * 4;
   for (int row = 0; row < capture.height(); ++row) {
     if (std::memcmp(capture.constScanLine(row), _previousCapture.constScanLine(row), rowBytes) == 0)
       continue;
-    // The placements whose window covers the row.
+    // The placements whose window covers the row; runs that touch are joined.
     const int first = std::max(0, row - _labelMat.rows + 1);
-    const int last = std::min(row, scoreRows - 1);
-    for (int tile = first / tileRows; tile <= last / tileRows; ++tile) changed[tile] = true;
+    const int end = std::min(row + 1, _scores.rows);
+    if (!runs.empty() && first <= runs.back().second)
+      runs.back().second = std::max(runs.back().second, end);
+    else
+      runs.emplace_back(first, end);
   }
-  return changed;
+  return runs;
 }
 
 void IncrementalLabelSearch::MatchWhole(const cv::Mat& source) {
   cv::matchTemplate(source, _labelMat, _scores, cv::TM_CCOEFF_NORMED);
 }
 
-void IncrementalLabelSearch::MatchTiles(const cv::Mat& source, int firstTile, int endTile) {
-  const int tileRows = TileRows();
-  int first = firstTile * tileRows;
-  const int end = std::min(endTile * tileRows, _scores.rows);
-  // The map's last tile may be shorter; alone it would be matched as a tile of its own height.
-  // With the whole tile above it, OpenCV cuts the same two tiles as in the whole map.
-  if (end - first < tileRows) first -= tileRows;
-  // Written in place: the part of the map is already of the size and type matchTemplate makes.
-  cv::Mat part = _scores.rowRange(first, end);
-  cv::matchTemplate(source.rowRange(first, end + _labelMat.rows - 1), _labelMat, part,
+void IncrementalLabelSearch::MatchBand(const cv::Mat& source, int firstRow, int endRow) {
+  // Written in place: the rows of the map already have the size and type that matchTemplate makes.
+  cv::Mat band = _scores.rowRange(firstRow, endRow);
+  cv::matchTemplate(source.rowRange(firstRow, endRow + _labelMat.rows - 1), _labelMat, band,
                     cv::TM_CCOEFF_NORMED);
+}
+
+bool IncrementalLabelSearch::AnswerInDoubt() const {
+  double best = 0;
+  cv::minMaxLoc(_scores, nullptr, &best);
+  if (best > _matchThreshold - UncertainScore && best <= _matchThreshold + UncertainScore)
+    return true;
+  if (best <= _matchThreshold) return false;
+  // Another placement so close to the best that either might be the best of a whole match.
+  int contenders = 0;
+  for (int row = 0; row < _scores.rows; ++row) {
+    const float* scores = _scores.ptr<float>(row);
+    for (int column = 0; column < _scores.cols; ++column)
+      if (scores[column] >= best - 2 * UncertainScore && ++contenders > 1) return true;
+  }
+  return false;
 }
 
 void IncrementalLabelSearch::Remember(const QImage& capture) {

@@ -5,15 +5,23 @@
 #include <mutex>
 #include <opencv2/core.hpp>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The label search over the successive captures of one game client, costing what changed on the
-// screen. It keeps the last capture and the label's score map for it; the next capture of the same
-// size rematches (with matchTemplate) only the tiles of the map holding a placement whose window
-// covers a row that changed, and a capture that changed nowhere reuses the last answer outright.
-// Every tile is rematched from the same source rows as in a whole-capture match, which OpenCV
-// scores bit for bit alike, so the map, its best placement and the reading are exactly those of a
-// whole-capture search. Readings may overlap: every call is safe from any thread.
+// screen. It keeps the last capture and the label's score map for it. The next capture of the same
+// size is compared row by row; only the placements whose window covers a changed row are scored
+// again, with matchTemplate over the band of rows they cover, and the best placement is taken over
+// the whole map. A capture that changed nowhere reuses the last answer outright; one that changed
+// in more than half of the placements' rows, or of another size, is matched whole.
+//
+// matchTemplate correlates through DFTs of tiles of the map, so a score from a band can differ in
+// its last bits from the whole-capture score of the same placement (measured: below 1e-5 where a
+// score comes anywhere near the threshold, at most a few 1e-4 over nearly uniform windows, whose
+// scores lie near 0). Whenever the map holds band scores and the best score lies within
+// UncertainScore of the threshold, or a second placement within twice that of the best, the capture
+// is matched whole before the answer is taken; so the answer is always that of a whole-capture
+// search. Readings may overlap: every call is safe from any thread.
 class IncrementalLabelSearch {
  public:
   // What the search knows of one capture.
@@ -43,11 +51,17 @@ class IncrementalLabelSearch {
   void ReturnSpareCapture(QImage buffer);
 
  private:
-  // OpenCV's matchTemplate correlates the capture in tiles of this many score rows.
-  int TileRows() const;
-  std::vector<bool> ChangedTiles(const QImage& capture) const;
+  // How far a band score may lie from the whole-capture score without the answer being in doubt.
+  static constexpr double UncertainScore = 1e-3;
+
+  // The runs [first, end) of map rows whose placements cover a row that differs from the last
+  // capture.
+  std::vector<std::pair<int, int>> ChangedPlacementRows(const QImage& capture) const;
   void MatchWhole(const cv::Mat& source);
-  void MatchTiles(const cv::Mat& source, int firstTile, int endTile);
+  void MatchBand(const cv::Mat& source, int firstRow, int endRow);
+  // Whether band scores might give another best placement, or another acceptance, than a
+  // whole-capture match would.
+  bool AnswerInDoubt() const;
   void Remember(const QImage& capture);
 
   // Tests compare the score map with a whole-capture match (tests/unit/experience).

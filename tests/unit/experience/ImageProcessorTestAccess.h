@@ -23,6 +23,8 @@ struct ImageProcessorTestAccess {
   static const cv::Mat& DigitMat(const ImageProcessor& processor, int digit) {
     return processor._digitMats[digit];
   }
+  // How far a kept score may lie from the whole-capture score.
+  static constexpr double UncertainScore = IncrementalLabelSearch::UncertainScore;
   // The label's score map of the last capture, as the incremental search keeps it.
   static cv::Mat LabelScores(const ImageProcessor& processor) {
     std::lock_guard lock(processor._labelSearch->_mutex);
