@@ -5,7 +5,9 @@
 //   OverlayLoadBench [--seconds N] [--other-foreground] [--screenshot FILE] [--client-size WxH]
 //
 // With --other-foreground another window (the stand-in cam player) holds the foreground, so the
-// overlay is minimised and no reading is taken. Run under scripts/with-display.
+// overlay is minimised and no reading is taken. The CPU figure is also given as a ratio to one bare
+// label match of the client's strip per second, measured in the same run on a thread of its own.
+// Run under scripts/with-display.
 #include <sys/resource.h>
 
 #include <unistd.h>
@@ -20,15 +22,22 @@
 #include <QTest>
 #include <QTimer>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <ctime>
+#include <mutex>
+#include <opencv2/imgproc.hpp>
+#include <thread>
 
 #include "clients/ClientWindow.h"
 #include "clients/WinApi.h"
+#include "experience/ImageProcessor.h"
 #include "platform/DesktopWindows.h"
 #include "support/DesktopInput.h"
 #include "support/RunningGameClient.h"
 #include "support/StandIns.h"
 #include "ui/GameClientOverlayWindow.h"
+#include "unit/experience/ImageProcessorTestAccess.h"
 
 namespace {
 
@@ -78,6 +87,64 @@ double LongestStallMilliseconds(std::chrono::seconds duration) {
   return static_cast<double>(longest) / 1e6;
 }
 
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The yardstick: OpenCV's bare label match of the strip once a second, on a thread of its own (not
+// the UI thread, whose allocator arena makes the match slower), as the reading's matching runs on
+// pool threads. Its whole processor time, wake-ups included, is known, so that it can be taken out
+// of the process's figure.
+class BareMatchOncePerSecond {
+ public:
+  explicit BareMatchOncePerSecond(const QImage& strip)
+      : _strip(strip), _thread([this] { Run(); }) {}
+  ~BareMatchOncePerSecond() { Stop(); }
+
+  void Stop() {
+    {
+      std::lock_guard lock(_mutex);
+      _stopping = true;
+    }
+    _wake.notify_all();
+    if (_thread.joinable()) _thread.join();
+  }
+  // Once stopped: the thread's processor time, and one match's.
+  double ThreadCpuSeconds() const { return _threadCpu; }
+  double MatchCpuSeconds() const { return _matches ? _matchCpu / _matches : 0; }
+  int Matches() const { return _matches; }
+
+ private:
+  void Run() {
+    const double threadStart = ::ThreadCpuSeconds();
+    const ImageProcessor processor;
+    const cv::Mat& label = ImageProcessorTestAccess::ExperienceMat(processor);
+    const cv::Mat source(_strip.height(), _strip.width(), CV_8UC4,
+                         const_cast<uchar*>(_strip.constBits()), _strip.bytesPerLine());
+    std::unique_lock lock(_mutex);
+    while (!_wake.wait_for(lock, std::chrono::seconds(1), [this] { return _stopping; })) {
+      const double start = ::ThreadCpuSeconds();
+      cv::Mat scores;
+      cv::matchTemplate(source, label, scores, cv::TM_CCOEFF_NORMED);
+      _matchCpu += ::ThreadCpuSeconds() - start;
+      ++_matches;
+    }
+    _threadCpu = ::ThreadCpuSeconds() - threadStart;
+  }
+
+  const QImage _strip;
+  std::mutex _mutex;
+  std::condition_variable _wake;
+  bool _stopping = false;
+  double _matchCpu = 0;
+  // Read once the thread has ended.
+  int _matches = 0;
+  double _threadCpu = 0;
+  std::thread _thread;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,6 +180,12 @@ int main(int argc, char** argv) {
   client.BringToForeground();
   QTest::qWait(1500);
   overlay.findChild<QPushButton*>(QStringLiteral("ToggleCounterButton"))->click();
+  // The strip that the overlay reads, while the client is still in the foreground.
+  const QImage strip = client.Window().CaptureRightPanel().value_or(QImage());
+  if (strip.isNull()) {
+    std::fprintf(stderr, "the client's strip could not be captured\n");
+    return 1;
+  }
 
   QProcess other;
   if (parser.isSet(otherOption)) {
@@ -144,10 +217,14 @@ int main(int argc, char** argv) {
   minute.start();
   QElapsedTimer wall;
   wall.start();
+  BareMatchOncePerSecond bareMatch(strip);
   RunEventLoop(seconds);
+  bareMatch.Stop();
   minute.stop();
   const double wallSeconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
-  const double selfShare = (CpuSeconds(RUSAGE_SELF) - selfBefore) / wallSeconds * 100;
+  const double launcherSeconds =
+      CpuSeconds(RUSAGE_SELF) - selfBefore - bareMatch.ThreadCpuSeconds();
+  const double selfShare = launcherSeconds / wallSeconds * 100;
   const double childrenShare = (CpuSeconds(RUSAGE_CHILDREN) - childrenBefore) / wallSeconds * 100;
   const long residentAfter = ResidentKilobytes();
   const double stall = LongestStallMilliseconds(30s);
@@ -157,6 +234,11 @@ int main(int argc, char** argv) {
       "%.1f ms, resident %ld kB -> %ld kB (%+ld kB)\n",
       wallSeconds, selfShare, childrenShare, stall, residentBefore, residentAfter,
       residentAfter - residentBefore);
+  std::printf(
+      "launcher CPU per second / one bare match of the %d x %d strip per second (%.2f ms, %d "
+      "matches): %.3f\n",
+      strip.width(), strip.height(), bareMatch.MatchCpuSeconds() * 1e3, bareMatch.Matches(),
+      launcherSeconds / wallSeconds / bareMatch.MatchCpuSeconds());
   if (!residentPerMinute.isEmpty()) {
     std::printf("resident each minute (kB):");
     for (const long kilobytes : residentPerMinute) std::printf(" %ld", kilobytes);

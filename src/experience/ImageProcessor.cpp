@@ -74,7 +74,7 @@ std::optional<qint32> ParseDigits(const std::map<qint32, char>& digitsByColumn) 
 
 ImageProcessor::ImageProcessor()
     : _experienceMat(DecodeTemplate(QStringLiteral("experience"))),
-      _labelSearch(std::make_unique<IncrementalLabelSearch>(_experienceMat,
+      _labelSearch(std::make_shared<IncrementalLabelSearch>(_experienceMat,
                                                             ImageLocationOptions{}.MatchTreshold)) {
   for (int digit = 0; digit < 10; ++digit) {
     _digitMats[digit] = DecodeTemplate(QStringLiteral("d%1").arg(digit));
@@ -114,8 +114,8 @@ QCoro::Task<std::optional<qint32>> ImageProcessor::ExtractExperiencePointsAsync(
 
     // The whole-capture label search of LocateSingleImage, matching again only what changed
     // since the last capture; the same pixels give the same reading as last time.
-    const QCoro::Task<IncrementalLabelSearch::Outcome> labelSearch =
-        OnWorkerThread([this, sourceBitmap] { return _labelSearch->Search(sourceBitmap); });
+    const QCoro::Task<IncrementalLabelSearch::Outcome> labelSearch = OnWorkerThread(
+        [search = _labelSearch, sourceBitmap] { return search->Search(sourceBitmap); });
     const IncrementalLabelSearch::Outcome outcome = co_await labelSearch;
     if (outcome.Answer) co_return *outcome.Answer;
 

@@ -53,5 +53,6 @@ class ImageProcessor {
 
   cv::Mat _experienceMat;
   std::array<cv::Mat, 10> _digitMats;
-  const std::unique_ptr<IncrementalLabelSearch> _labelSearch;
+  // Shared with the label search's worker, which may still run when the reader is destroyed.
+  const std::shared_ptr<IncrementalLabelSearch> _labelSearch;
 };

@@ -19,7 +19,7 @@ IncrementalLabelSearch::IncrementalLabelSearch(const cv::Mat& labelMat, double m
     : _labelMat(labelMat), _matchThreshold(matchThreshold) {}
 
 IncrementalLabelSearch::Outcome IncrementalLabelSearch::Search(const QImage& capture) {
-  std::lock_guard lock(_mutex);
+  std::lock_guard lock(_searchMutex);
   try {
     const cv::Mat source = AsMatrix(capture);
     if (_previousCapture.size() != capture.size()) {
@@ -28,6 +28,7 @@ IncrementalLabelSearch::Outcome IncrementalLabelSearch::Search(const QImage& cap
       const std::vector<std::pair<int, int>> changed = ChangedPlacementRows(capture);
       if (changed.empty()) {
         // The same pixels: the previous capture's buffer goes on standing for them.
+        std::lock_guard memo(_memoMutex);
         _spareCapture = capture;
         return {_label, _answer, _generation};
       }
@@ -45,28 +46,31 @@ IncrementalLabelSearch::Outcome IncrementalLabelSearch::Search(const QImage& cap
     single.MatchTreshold = _matchThreshold;
     const std::vector<cv::Point> matches = AcceptMatches(_scores, _labelMat.size(), single);
     _label = matches.empty() ? std::nullopt : std::optional<cv::Point>(matches.front());
-    Remember(capture);
-    return {_label, std::nullopt, _generation};
+    std::lock_guard memo(_memoMutex);
+    _spareCapture = std::exchange(_previousCapture, capture);
+    _answer.reset();
+    return {_label, std::nullopt, ++_generation};
   } catch (...) {
     // The map may be half brought up to date: the next capture is matched whole.
     _previousCapture = QImage();
+    std::lock_guard memo(_memoMutex);
     ++_generation;
     throw;
   }
 }
 
 void IncrementalLabelSearch::StoreAnswer(quint64 generation, std::optional<qint32> answer) {
-  std::lock_guard lock(_mutex);
+  std::lock_guard memo(_memoMutex);
   if (generation == _generation) _answer = answer;
 }
 
 QImage IncrementalLabelSearch::TakeSpareCapture() {
-  std::lock_guard lock(_mutex);
+  std::lock_guard memo(_memoMutex);
   return std::exchange(_spareCapture, QImage());
 }
 
 void IncrementalLabelSearch::ReturnSpareCapture(QImage buffer) {
-  std::lock_guard lock(_mutex);
+  std::lock_guard memo(_memoMutex);
   if (_spareCapture.isNull()) _spareCapture = std::move(buffer);
 }
 
@@ -113,10 +117,4 @@ bool IncrementalLabelSearch::AnswerInDoubt() const {
       if (scores[column] >= best - 2 * UncertainScore && ++contenders > 1) return true;
   }
   return false;
-}
-
-void IncrementalLabelSearch::Remember(const QImage& capture) {
-  _spareCapture = std::exchange(_previousCapture, capture);
-  _answer.reset();
-  ++_generation;
 }

@@ -34,7 +34,7 @@ class IncrementalLabelSearch {
     quint64 Generation = 0;
   };
 
-  // The label template, which must outlive the search; the threshold a placement must exceed.
+  // The label template and the threshold a placement must exceed.
   IncrementalLabelSearch(const cv::Mat& labelMat, double matchThreshold);
 
   // Brings the score map up to date for the capture (QImage::Format_ARGB32, at least as large as
@@ -62,18 +62,20 @@ class IncrementalLabelSearch {
   // Whether band scores might give another best placement, or another acceptance, than a
   // whole-capture match would.
   bool AnswerInDoubt() const;
-  void Remember(const QImage& capture);
 
   // Tests compare the score map with a whole-capture match (tests/unit/experience).
   friend struct ImageProcessorTestAccess;
 
-  const cv::Mat& _labelMat;
+  const cv::Mat _labelMat;
   const double _matchThreshold;
 
-  std::mutex _mutex;
+  // Held for a whole search, matching included; never taken on the caller's thread.
+  std::mutex _searchMutex;
   QImage _previousCapture;
   cv::Mat _scores;
   std::optional<cv::Point> _label;
+  // Held only for a moment, so that the calls made on the UI thread never wait for a matching.
+  std::mutex _memoMutex;
   std::optional<std::optional<qint32>> _answer;
   quint64 _generation = 0;
   QImage _spareCapture;

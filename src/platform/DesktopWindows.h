@@ -37,6 +37,15 @@ std::optional<WindowEdges> WindowOuterEdges(WindowHandle window);
 // made.
 bool MaximiseWindow(WindowHandle window, std::chrono::steady_clock::time_point settledBy);
 
+// The active window and the outer edges of two windows, as ActiveWindow and WindowOuterEdges
+// would give them, asked together in one round trip to the window system.
+struct DesktopView {
+  WindowHandle Active;
+  std::optional<WindowEdges> FirstEdges;
+  std::optional<WindowEdges> SecondEdges;
+};
+DesktopView ViewDesktop(WindowHandle first, WindowHandle second);
+
 // The main window of a process: its first shown top-level window that is not a transient window
 // (a dialog of another window); 0 while it shows none.
 WindowHandle FindMainWindow(qint64 processId);

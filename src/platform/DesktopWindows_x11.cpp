@@ -1,5 +1,6 @@
 #include "platform/DesktopWindows.h"
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -22,15 +23,46 @@ bool Exists(Connection& x, xcb_window_t window) {
              x.Raw(), xcb_get_window_attributes(x.Raw(), window), nullptr)} != nullptr;
 }
 
-xcb_window_t EwmhActiveWindow(Connection& x) {
-  xcb_window_t active = XCB_NONE;
-  if (!xcb_ewmh_get_active_window_reply(
-          x.Ewmh(), xcb_ewmh_get_active_window(x.Ewmh(), x.ScreenNumber()), &active, nullptr))
-    return XCB_NONE;
-  // The window manager updates the property a moment after the active window is destroyed; a
-  // window that no longer exists is never the active one.
-  return active != XCB_NONE && Exists(x, active) ? active : XCB_NONE;
-}
+// The root's _NET_ACTIVE_WINDOW, asked beside the window manager check. The window manager updates
+// the property a moment after the active window is destroyed; a window that no longer exists is
+// never the active one. Whether the window named last time exists is asked at once beside it.
+class ActiveWindowQuestion {
+ public:
+  explicit ActiveWindowQuestion(Connection& x)
+      : _x(x),
+        _property(xcb_ewmh_get_active_window(x.Ewmh(), x.ScreenNumber())),
+        _guess(LastActive().load()),
+        _guessExists(xcb_get_window_attributes(x.Raw(), _guess)) {}
+
+  // Leaves both answers unread.
+  void Discard() {
+    xcb_discard_reply(_x.Raw(), _property.sequence);
+    xcb_discard_reply(_x.Raw(), _guessExists.sequence);
+  }
+
+  xcb_window_t Answer() {
+    Reply<xcb_get_window_attributes_reply_t> guessed{
+        xcb_get_window_attributes_reply(_x.Raw(), _guessExists, nullptr)};
+    xcb_window_t active = XCB_NONE;
+    if (!xcb_ewmh_get_active_window_reply(_x.Ewmh(), _property, &active, nullptr) ||
+        active == XCB_NONE)
+      return XCB_NONE;
+    LastActive().store(active);
+    const bool exists = active == _guess ? guessed != nullptr : Exists(_x, active);
+    return exists ? active : XCB_NONE;
+  }
+
+ private:
+  static std::atomic<xcb_window_t>& LastActive() {
+    static std::atomic<xcb_window_t> last = XCB_NONE;
+    return last;
+  }
+
+  Connection& _x;
+  const xcb_get_property_cookie_t _property;
+  const xcb_window_t _guess;
+  const xcb_get_window_attributes_cookie_t _guessExists;
+};
 
 // Where a window stands: its own area in root coordinates, inside its X border, and that border.
 struct Placement {
@@ -59,6 +91,28 @@ WindowEdges BorderEdges(const Placement& p) {
   return WindowEdges{p.X - p.Border, p.Y - p.Border, p.X + p.Width + p.Border,
                      p.Y + p.Height + p.Border};
 }
+
+// The edges of the window with its X border and, under an EWMH window manager, its frame: the
+// questions go out beside the window manager check, and are dropped without one.
+class EdgesQuestion {
+ public:
+  EdgesQuestion(Connection& x, WindowHandle window)
+      : _x(x), _window(static_cast<xcb_window_t>(window)) {
+    if (_window == XCB_NONE) return;
+    _geometry = xcb_get_geometry(x.Raw(), _window);
+    _origin = xcb_translate_coordinates(x.Raw(), _window, x.Root(), 0, 0);
+    _frame = xcb_ewmh_get_frame_extents(x.Ewmh(), _window);
+  }
+
+  std::optional<WindowEdges> Answer(bool hasWindowManager);
+
+ private:
+  Connection& _x;
+  const xcb_window_t _window;
+  xcb_get_geometry_cookie_t _geometry{};
+  xcb_translate_coordinates_cookie_t _origin{};
+  xcb_get_property_cookie_t _frame{};
+};
 
 // The child of the root that holds the window, or the window itself when it is one; none for a
 // window that is gone.
@@ -152,6 +206,33 @@ std::vector<xcb_window_t> TopLevelWindows(Connection& x) {
   return ClientWindows(x, {children, children + xcb_query_tree_children_length(tree.get())});
 }
 
+std::optional<WindowEdges> EdgesQuestion::Answer(bool hasWindowManager) {
+  if (_window == XCB_NONE) return std::nullopt;
+  if (!hasWindowManager) {
+    xcb_discard_reply(_x.Raw(), _geometry.sequence);
+    xcb_discard_reply(_x.Raw(), _origin.sequence);
+    xcb_discard_reply(_x.Raw(), _frame.sequence);
+    // Without EWMH the frame, if there is one, is the child of the root that holds the window.
+    const auto outer = PlacementOf(_x, TopLevelAncestor(_x, _window));
+    if (!outer) return std::nullopt;
+    return BorderEdges(*outer);
+  }
+  Reply<xcb_get_geometry_reply_t> geometry{xcb_get_geometry_reply(_x.Raw(), _geometry, nullptr)};
+  Reply<xcb_translate_coordinates_reply_t> origin{
+      xcb_translate_coordinates_reply(_x.Raw(), _origin, nullptr)};
+  // The frame that the window manager draws around the window. Only a running window manager's
+  // extents count: one that has gone leaves its property behind.
+  xcb_ewmh_get_extents_reply_t frame{};
+  if (!xcb_ewmh_get_frame_extents_reply(_x.Ewmh(), _frame, &frame, nullptr)) frame = {};
+  if (!geometry || !origin) return std::nullopt;
+  const WindowEdges edges = BorderEdges(
+      {origin->dst_x, origin->dst_y, geometry->width, geometry->height, geometry->border_width});
+  return WindowEdges{edges.Left - static_cast<qint32>(frame.left),
+                     edges.Top - static_cast<qint32>(frame.top),
+                     edges.Right + static_cast<qint32>(frame.right),
+                     edges.Bottom + static_cast<qint32>(frame.bottom)};
+}
+
 }  // namespace
 
 bool ActivateWindow(WindowHandle window) {
@@ -164,7 +245,7 @@ bool ActivateWindow(WindowHandle window) {
     // the user's own choice; a normal application's request may be refused as focus stealing.
     xcb_ewmh_request_change_active_window(x->Ewmh(), x->ScreenNumber(), target,
                                           XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, now,
-                                          EwmhActiveWindow(*x));
+                                          ActiveWindowQuestion(*x).Answer());
     xcb_flush(x->Raw());
     return true;
   }
@@ -180,31 +261,41 @@ bool ActivateWindow(WindowHandle window) {
 WindowHandle ActiveWindow() {
   Connection* x = Connection::Get();
   if (x == nullptr) return 0;
-  return x->HasWindowManager() ? EwmhActiveWindow(*x) : FocusedClientWindow(*x);
+  // One round trip for both questions while the same window manager runs and the same window is
+  // active.
+  const auto windowManager = x->AskWindowManager();
+  ActiveWindowQuestion active(*x);
+  if (!x->WindowManagerAnswer(windowManager)) {
+    active.Discard();
+    return FocusedClientWindow(*x);
+  }
+  return active.Answer();
 }
 
 std::optional<WindowEdges> WindowOuterEdges(WindowHandle window) {
   Connection* x = Connection::Get();
   if (x == nullptr || window == 0) return std::nullopt;
-  const auto target = static_cast<xcb_window_t>(window);
-  if (!x->HasWindowManager()) {
-    // Without EWMH the frame, if there is one, is the child of the root that holds the window.
-    const auto outer = PlacementOf(*x, TopLevelAncestor(*x, target));
-    if (!outer) return std::nullopt;
-    return BorderEdges(*outer);
+  const auto windowManager = x->AskWindowManager();
+  EdgesQuestion edges(*x, window);
+  return edges.Answer(x->WindowManagerAnswer(windowManager));
+}
+
+DesktopView ViewDesktop(WindowHandle first, WindowHandle second) {
+  Connection* x = Connection::Get();
+  if (x == nullptr) return {0, std::nullopt, std::nullopt};
+  const auto windowManager = x->AskWindowManager();
+  ActiveWindowQuestion active(*x);
+  EdgesQuestion firstEdges(*x, first);
+  EdgesQuestion secondEdges(*x, second);
+  const bool hasWindowManager = x->WindowManagerAnswer(windowManager);
+  DesktopView view{0, firstEdges.Answer(hasWindowManager), secondEdges.Answer(hasWindowManager)};
+  if (hasWindowManager) {
+    view.Active = active.Answer();
+  } else {
+    active.Discard();
+    view.Active = FocusedClientWindow(*x);
   }
-  // The frame that the window manager draws around the window. Only a running window manager's
-  // extents count: one that has gone leaves its property behind.
-  const auto frameCookie = xcb_ewmh_get_frame_extents(x->Ewmh(), target);
-  const auto placement = PlacementOf(*x, target);
-  xcb_ewmh_get_extents_reply_t frame{};
-  if (!xcb_ewmh_get_frame_extents_reply(x->Ewmh(), frameCookie, &frame, nullptr)) frame = {};
-  if (!placement) return std::nullopt;
-  const WindowEdges edges = BorderEdges(*placement);
-  return WindowEdges{edges.Left - static_cast<qint32>(frame.left),
-                     edges.Top - static_cast<qint32>(frame.top),
-                     edges.Right + static_cast<qint32>(frame.right),
-                     edges.Bottom + static_cast<qint32>(frame.bottom)};
+  return view;
 }
 
 bool MaximiseWindow(WindowHandle window, std::chrono::steady_clock::time_point settledBy) {

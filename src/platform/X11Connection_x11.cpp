@@ -67,18 +67,32 @@ Connection::~Connection() {
   xcb_disconnect(_connection);
 }
 
-bool Connection::HasWindowManager() {
-  const auto supportingOf = [this](xcb_window_t window) -> std::optional<xcb_window_t> {
-    xcb_window_t check = XCB_NONE;
-    if (!xcb_ewmh_get_supporting_wm_check_reply(
-            &_ewmh, xcb_ewmh_get_supporting_wm_check(&_ewmh, window), &check, nullptr))
-      return std::nullopt;
-    return check;
-  };
-  const auto check = supportingOf(Root());
-  if (!check || *check == XCB_NONE) return false;
+bool Connection::HasWindowManager() { return WindowManagerAnswer(AskWindowManager()); }
+
+Connection::WindowManagerQuestion Connection::AskWindowManager() {
+  const xcb_window_t guess = _checkWindow.load();
+  return {xcb_ewmh_get_supporting_wm_check(&_ewmh, Root()), guess,
+          guess != XCB_NONE ? xcb_ewmh_get_supporting_wm_check(&_ewmh, guess)
+                            : xcb_get_property_cookie_t{}};
+}
+
+bool Connection::WindowManagerAnswer(const WindowManagerQuestion& question) {
+  // The guessed window's answer is read in any case, so that none is left on the connection.
+  xcb_window_t guessedAnswer = XCB_NONE;
+  const bool guessAnswered = question.guessedCheckWindow != XCB_NONE &&
+                             xcb_ewmh_get_supporting_wm_check_reply(&_ewmh, question.guessedCheck,
+                                                                    &guessedAnswer, nullptr);
+  xcb_window_t check = XCB_NONE;
+  if (!xcb_ewmh_get_supporting_wm_check_reply(&_ewmh, question.root, &check, nullptr) ||
+      check == XCB_NONE)
+    return false;
+  _checkWindow = check;
   // A window manager that died leaves the root's property behind, but not its check window.
-  return supportingOf(*check) == check;
+  if (check == question.guessedCheckWindow) return guessAnswered && guessedAnswer == check;
+  xcb_window_t own = XCB_NONE;
+  return xcb_ewmh_get_supporting_wm_check_reply(
+             &_ewmh, xcb_ewmh_get_supporting_wm_check(&_ewmh, check), &own, nullptr) &&
+         own == check;
 }
 
 xcb_timestamp_t Connection::CurrentTime() {

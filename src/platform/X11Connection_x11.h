@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -40,6 +41,16 @@ class Connection {
   // Whether an EWMH window manager runs: the root names a check window that names itself. Bare
   // Xvfb has none, and then the active window and activation fall back to the input focus.
   bool HasWindowManager();
+  // The same question in two halves, so that a caller's own requests sent in between share its
+  // round trip. The check window named last time is asked at once beside the root, so that the
+  // answer takes a second round trip only when another window manager has come.
+  struct WindowManagerQuestion {
+    xcb_get_property_cookie_t root;
+    xcb_window_t guessedCheckWindow;
+    xcb_get_property_cookie_t guessedCheck;
+  };
+  WindowManagerQuestion AskWindowManager();
+  bool WindowManagerAnswer(const WindowManagerQuestion& question);
 
   // A current server timestamp, for requests that the window manager orders by time.
   xcb_timestamp_t CurrentTime();
@@ -57,6 +68,8 @@ class Connection {
   xcb_atom_t _wmStateAtom = XCB_NONE;
   // Reading the timestamp takes an event from the queue; one thread at a time may do that.
   std::mutex _eventMutex;
+  // The window manager's check window as last seen.
+  std::atomic<xcb_window_t> _checkWindow = XCB_NONE;
 };
 
 }  // namespace platform::x11

@@ -94,15 +94,24 @@ void GameClientOverlayWindow::RefreshWindowState() {
     return;
   }
   ClientWindow* clientWindow = gameClient->Window();
-  bool shown = IsWindowActive() || (clientWindow != nullptr && clientWindow->IsActive());
+  // One look at the desktop, one round trip to the window system, for what IsWindowActive,
+  // ClientWindow::IsActive and ClientWindow::GetRect would ask one by one, and for where the
+  // overlay stands: Qt's own idea of the position of a frameless window under a reparenting window
+  // manager can stay at the frame's origin.
+  const WindowHandle clientHandle = clientWindow != nullptr ? clientWindow->Handle() : 0;
+  const platform::DesktopView desktop = platform::ViewDesktop(clientHandle, internalWinId());
+  const auto isForeground = [&](WindowHandle window) {
+    return window != 0 && desktop.Active == window;
+  };
+  bool shown = isForeground(internalWinId()) || isForeground(clientHandle);
   if (clientWindow != nullptr) {
-    const QRect client = clientWindow->GetRect();
+    const QRect client = OuterRect(desktop.FirstEdges).value_or(QRect(0, 0, 0, 0));
     if (client.width() < MinimumClientWidth) shown = false;
     // Placed also while minimised, so that it comes back where the client's window is now.
     const int width =
         std::clamp(qRound(client.width() * WidthShareOfClient), minimumWidth(), maximumWidth());
     const QRect target(client.left() + LeftOffset, client.top() + TopOffset, width, WindowHeight);
-    if (CurrentGeometry() != target) Place(target);
+    if (OuterRect(desktop.SecondEdges).value_or(geometry()) != target) Place(target);
   }
   const bool minimised = windowState().testFlag(Qt::WindowMinimized);
   if (minimised != shown) return;
@@ -111,12 +120,10 @@ void GameClientOverlayWindow::RefreshWindowState() {
     clientWindow->Activate();
 }
 
-QRect GameClientOverlayWindow::CurrentGeometry() const {
-  // Where the window system has the window. Qt's own idea of the position of a frameless window
-  // under a reparenting window manager can stay at the frame's origin.
-  if (const auto edges = platform::WindowOuterEdges(internalWinId()))
-    return QRect(QPoint(edges->Left, edges->Top), QPoint(edges->Right - 1, edges->Bottom - 1));
-  return geometry();
+std::optional<QRect> GameClientOverlayWindow::OuterRect(
+    const std::optional<platform::WindowEdges>& edges) {
+  if (!edges) return std::nullopt;
+  return QRect(edges->Left, edges->Top, edges->Right - edges->Left, edges->Bottom - edges->Top);
 }
 
 void GameClientOverlayWindow::Place(const QRect& target) {

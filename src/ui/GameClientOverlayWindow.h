@@ -5,6 +5,9 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <optional>
+
+#include "platform/DesktopWindows.h"
 
 class CustomTimer;
 class ExperienceCalculator;
@@ -46,7 +49,8 @@ class GameClientOverlayWindow : public QWidget {
   void InitializeComponent();
   void OverlayWindow_GotFocus();
   void WindowTimer_Tick();
-  QRect CurrentGeometry() const;
+  // The rectangle of a window's outer edges.
+  static std::optional<QRect> OuterRect(const std::optional<platform::WindowEdges>& edges);
   void Place(const QRect& target);
   void WatchFocusOf(QWidget* element);
   void ActivateClientWindow() const;

@@ -2,12 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
 #include <functional>
+#include <optional>
 
 #include "support/OverlayElements.h"
 #include "support/RunningGameClient.h"
@@ -31,17 +32,31 @@ QString RisingExperience() {
   return numbers.join(',');
 }
 
-// Whether `seen` holds at some moment, between two events, before `done` holds.
-bool SeenBefore(const std::function<bool()>& seen, const std::function<bool()>& done) {
-  QElapsedTimer clock;
-  clock.start();
-  bool wasSeen = false;
-  while (!done() && clock.elapsed() < ReadingWaitMilliseconds) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    wasSeen = wasSeen || seen();
+// Records whether `check` holds at the moment the button is enabled again. Readings of a panel that
+// changed little take well under a millisecond, so what the panel shows between two steps of a
+// sequence cannot be caught by polling between events.
+class CheckWhenEnabled : public QObject {
+ public:
+  CheckWhenEnabled(QPushButton& button, std::function<bool()> check)
+      : _button(button), _check(std::move(check)) {
+    _button.installEventFilter(this);
   }
-  return wasSeen && done();
-}
+  ~CheckWhenEnabled() override { _button.removeEventFilter(this); }
+
+  std::optional<bool> Held() const { return _held; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &_button && event->type() == QEvent::EnabledChange && _button.isEnabled())
+      _held = _check();
+    return false;
+  }
+
+ private:
+  QPushButton& _button;
+  const std::function<bool()> _check;
+  std::optional<bool> _held;
+};
 
 class OverlayCounterTest : public testing::Test {
  protected:
@@ -123,10 +138,13 @@ TEST_F(OverlayCounterTest, ResetShowsDashesEverywhereAndRestartsFromANewReading)
   Click(Toggle());
   ASSERT_TRUE(ShowsTheReadings());
 
+  // The figures showed readings; only the reset's refresh, with the counter off, turns them into
+  // dashes, and the new statistics show nothing before the next refresh.
+  CheckWhenEnabled dashesWhenEnabled(Reset(), [&] { return ShowsNoFigures(); });
   Click(Reset());
   EXPECT_FALSE(Reset().isEnabled());
-  EXPECT_TRUE(SeenBefore([&] { return ShowsNoFigures() && !Reset().isEnabled(); },
-                         [&] { return Reset().isEnabled(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Reset().isEnabled(); }, ReadingWaitMilliseconds));
+  EXPECT_EQ(dashesWhenEnabled.Held(), true);
   EXPECT_EQ(Toggle().text(), "Stop counter");
   EXPECT_TRUE(ShowsTheReadings());
 }

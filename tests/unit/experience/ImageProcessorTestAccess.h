@@ -27,12 +27,12 @@ struct ImageProcessorTestAccess {
   static constexpr double UncertainScore = IncrementalLabelSearch::UncertainScore;
   // The label's score map of the last capture, as the incremental search keeps it.
   static cv::Mat LabelScores(const ImageProcessor& processor) {
-    std::lock_guard lock(processor._labelSearch->_mutex);
+    std::lock_guard lock(processor._labelSearch->_searchMutex);
     return processor._labelSearch->_scores.clone();
   }
   // The label the incremental search found in the last capture.
   static std::optional<cv::Point> Label(const ImageProcessor& processor) {
-    std::lock_guard lock(processor._labelSearch->_mutex);
+    std::lock_guard lock(processor._labelSearch->_searchMutex);
     return processor._labelSearch->_label;
   }
 };
