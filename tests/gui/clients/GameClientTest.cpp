@@ -20,6 +20,7 @@
 #include "platform/ExecutablePath.h"
 #include "platform/Processes.h"
 #include "profiles/Profile.h"
+#include "support/DesktopInput.h"
 #include "support/Files.h"
 #include "support/Processes.h"
 #include "support/ScopedEnvironment.h"
@@ -131,7 +132,10 @@ TEST_F(GameClientTest, StartsTheClientAndReadsTheExperienceOnlyWhileItsWindowIsI
   ASSERT_NE(client.Window(), nullptr);
   EXPECT_TRUE(QTest::qWaitFor([&] { return client.Window()->IsActive(); }, WaitMilliseconds));
 
-  // The panel is painted soon after the window shows.
+  // The window manager maximises the window in its own time, and the panel is painted again at
+  // the new size: a reading before that may be followed by captures of the window in between.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return test::IsMaximisedState(client.Window()->Handle()); },
+                              WaitMilliseconds));
   std::optional<qint32> experience;
   EXPECT_TRUE(QTest::qWaitFor([&] { return (experience = ReadExperience(client)).has_value(); },
                               WaitMilliseconds));
