@@ -113,6 +113,14 @@ void GameClientOverlayWindow::RefreshWindowState() {
     const QRect target(client.left() + LeftOffset, client.top() + TopOffset, width, WindowHeight);
     if (OuterRect(desktop.SecondEdges).value_or(geometry()) != target) Place(target);
   }
+  // While the window manager moves the focus it names no active window for a moment (the click
+  // that activates the overlay is one such move); a moment like that changes nothing, or the
+  // overlay would minimise under the player's click. No active window on the next tick as well
+  // counts as it is.
+  const bool noActiveWindow = desktop.Active == 0;
+  const bool focusMoving = noActiveWindow && !_noActiveWindowLastTick;
+  _noActiveWindowLastTick = noActiveWindow;
+  if (focusMoving) return;
   const bool minimised = windowState().testFlag(Qt::WindowMinimized);
   if (minimised != shown) return;
   setWindowState(shown ? Qt::WindowNoState : Qt::WindowMinimized);

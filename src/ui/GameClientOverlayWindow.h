@@ -100,6 +100,7 @@ class GameClientOverlayWindow : public QWidget {
   CustomTimer* _customTimer = nullptr;
   ScalingLayout* _layout = nullptr;
   bool _componentInitialized = false;
+  bool _noActiveWindowLastTick = false;
 
   QLabel* PingLabel = nullptr;
   QLabel* ExperienceLabel = nullptr;
