@@ -98,8 +98,10 @@ TEST(UnderTwm, OuterEdgesAreThoseOfTheFrame) {
   window.ShowAt(QPoint(150, 60));
   const WindowHandle frame = ParentOf(window.Handle());
   ASSERT_TRUE(IsTopLevel(frame));
+  // twm may still be moving the frame to where it places it.
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return test::OuterRect(window.Handle()) == BorderRect(frame); }, 5000));
   const QRect outer = test::OuterRect(window.Handle());
-  EXPECT_EQ(outer, BorderRect(frame));
   // The frame holds a title bar above the window.
   EXPECT_LT(outer.top(), window.mapToGlobal(QPoint(0, 0)).y());
 }
