@@ -36,6 +36,9 @@ QLabel#DonationLabel, QLabel#VersionLabel {
   color: #A4A4A4;
   padding: 2px 5px 2px 5px;
 }
+QLabel#VersionLabel {
+  padding: 0px 5px 0px 5px;
+}
 QPushButton {
   border: 1px solid #A9A9A9;
   background-color: rgba(0, 0, 0, 127);
@@ -164,7 +167,9 @@ void GameClientOverlayWindow::InitializeComponent() {
   VersionLabel = new QLabel(InitialVersionText, this);
   VersionLabel->setObjectName(QStringLiteral("VersionLabel"));
   VersionLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  _layout->AddWidget(VersionLabel, {0, 544}, {248, 17}, SmallFontPixelSize);
+  // The box starts where the text does: padding does not scale with the panel, and at the
+  // narrowest overlay the padded box would leave the scaled text no room.
+  _layout->AddWidget(VersionLabel, {0, 546}, {248, 15}, SmallFontPixelSize);
 
   connect(ToggleCounterButton, &QPushButton::clicked, this,
           &GameClientOverlayWindow::ToggleCounterButton_Click);

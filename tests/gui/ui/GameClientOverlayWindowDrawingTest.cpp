@@ -2,6 +2,8 @@
 // that it takes, over the stand-in client's real window and under the launcher's own styles.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -132,16 +134,22 @@ TEST_P(OverlayDrawingTest, TheVersionLineIsCentredAndScaledWithThePanel) {
 
   // Its text, lighter than the black behind it, stands in the middle of the window.
   const QImage shown = OnScreen();
-  int left = shown.width(), right = -1;
+  int left = shown.width(), right = -1, rowsWithText = 0;
   for (int y = version.geometry().top(); y <= version.geometry().bottom(); ++y) {
+    bool rowHasText = false;
     for (int x = 0; x < shown.width(); ++x) {
       if (qGray(shown.pixel(x, y)) > 64) {
         left = std::min(left, x);
         right = std::max(right, x);
+        rowHasText = true;
       }
     }
+    rowsWithText += rowHasText ? 1 : 0;
   }
   ASSERT_LE(left, right) << "no text drawn";
+  // Whole, not cut off by its box.
+  EXPECT_GE(rowsWithText,
+            QFontMetrics(version.font()).tightBoundingRect(version.text()).height() - 1);
   EXPECT_NEAR((left + right + 1) / 2.0, shown.width() / 2.0, 1.5)
       << "text from column " << left << " to " << right;
 }
