@@ -10,10 +10,12 @@
 #include <sys/resource.h>
 
 #include <QCoreApplication>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QThreadPool>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <map>
+#include <future>
 #include <opencv2/imgproc.hpp>
 #include <string>
 #include <vector>
@@ -97,6 +99,17 @@ void Reading(benchmark::State& state, int rows, Change change) {
   }
 }
 
+// Runs the work on a thread of the global pool and waits for it. QFuture::waitForFinished would
+// take a job that no pool thread has started yet and run it on the waiting thread itself.
+void RunOnPoolThread(const std::function<void()>& work) {
+  std::promise<void> done;
+  QThreadPool::globalInstance()->start([&] {
+    work();
+    done.set_value();
+  });
+  done.get_future().wait();
+}
+
 // OpenCV's own label match over the whole capture, on a thread of the pool as the reading's
 // matching runs: the main thread's allocator arena makes the same match slower there.
 void BareLabelMatch(benchmark::State& state, int rows) {
@@ -107,11 +120,11 @@ void BareLabelMatch(benchmark::State& state, int rows) {
   const cv::Mat& label = ImageProcessorTestAccess::ExperienceMat(processor);
   const CostCounters counters(state);
   for (auto _ : state) {
-    QtConcurrent::run([&] {
+    RunOnPoolThread([&] {
       cv::Mat scores;
       cv::matchTemplate(source, label, scores, cv::TM_CCOEFF_NORMED);
       benchmark::DoNotOptimize(scores.data);
-    }).waitForFinished();
+    });
   }
 }
 

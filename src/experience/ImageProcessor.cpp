@@ -4,6 +4,7 @@
 #include <QCoro/QCoroFuture>
 #include <QException>
 #include <QtConcurrent/QtConcurrentRun>
+#include <array>
 #include <map>
 #include <opencv2/imgproc.hpp>
 
@@ -70,6 +71,39 @@ std::optional<qint32> ParseDigits(const std::map<qint32, char>& digitsByColumn) 
   return value;
 }
 
+// The number in the digit region right of the label found at that corner: the ten digit searches
+// one after another, on the calling thread.
+std::optional<qint32> ReadDigits(const cv::Mat& capture, cv::Point label,
+                                 const std::array<cv::Mat, 10>& digitMats) {
+  const cv::Rect region(label.x + DigitRegionOffset, label.y, DigitRegionWidth, DigitRegionHeight);
+  if ((region & cv::Rect(0, 0, capture.cols, capture.rows)) != region) return std::nullopt;
+  // The capture is only read, so the region is a view of it rather than a copy.
+  const cv::Mat digitRegion = capture(region);
+
+  std::map<qint32, char> digitsByColumn;
+  for (int digit = 0; digit < 10; ++digit) {
+    for (const cv::Point& match : FindMatches(digitRegion, digitMats[digit], {})) {
+      // Two digits in one column cannot both be right.
+      if (!digitsByColumn.emplace(match.x, static_cast<char>('0' + digit)).second)
+        return std::nullopt;
+    }
+  }
+  return ParseDigits(digitsByColumn);
+}
+
+// A whole reading on the calling thread: the label through the incremental search, then the
+// digits right of it. The same pixels as last time give the last reading.
+std::optional<qint32> ReadCapture(IncrementalLabelSearch& labelSearch,
+                                  const std::array<cv::Mat, 10>& digitMats,
+                                  const QImage& capture) {
+  const IncrementalLabelSearch::Outcome outcome = labelSearch.Search(capture);
+  if (outcome.Answer) return *outcome.Answer;
+  std::optional<qint32> experience;
+  if (outcome.Label) experience = ReadDigits(AsMatrix(capture), *outcome.Label, digitMats);
+  labelSearch.StoreAnswer(outcome.Generation, experience);
+  return experience;
+}
+
 }  // namespace
 
 ImageProcessor::ImageProcessor()
@@ -112,20 +146,14 @@ QCoro::Task<std::optional<qint32>> ImageProcessor::ExtractExperiencePointsAsync(
       co_return std::nullopt;
     }
 
-    // The whole-capture label search of LocateSingleImage, matching again only what changed
-    // since the last capture; the same pixels give the same reading as last time.
-    const QCoro::Task<IncrementalLabelSearch::Outcome> labelSearch = OnWorkerThread(
-        [search = _labelSearch, sourceBitmap] { return search->Search(sourceBitmap); });
-    const IncrementalLabelSearch::Outcome outcome = co_await labelSearch;
-    if (outcome.Answer) co_return *outcome.Answer;
-
-    std::optional<qint32> experience;
-    if (outcome.Label) {
-      const QCoro::Task<std::optional<qint32>> digits = ReadDigits(sourceBitmap, *outcome.Label);
-      experience = co_await digits;
-    }
-    _labelSearch->StoreAnswer(outcome.Generation, experience);
-    co_return experience;
+    // One hop to the pool for the whole reading: the label search of LocateSingleImage, matching
+    // again only what changed since the last capture, then the ten digit searches of LocateImage.
+    // The worker holds what it reads by value, so it may outlive the reader.
+    const QCoro::Task<std::optional<qint32>> reading =
+        OnWorkerThread([search = _labelSearch, digitMats = _digitMats, sourceBitmap] {
+          return ReadCapture(*search, digitMats, sourceBitmap);
+        });
+    co_return co_await reading;
   } catch (...) {
     // A reading that cannot be completed is no reading.
     co_return std::nullopt;
@@ -136,27 +164,4 @@ QImage ImageProcessor::TakeCaptureBuffer() { return _labelSearch->TakeSpareCaptu
 
 void ImageProcessor::ReturnCaptureBuffer(QImage buffer) {
   _labelSearch->ReturnSpareCapture(std::move(buffer));
-}
-
-QCoro::Task<std::optional<qint32>> ImageProcessor::ReadDigits(QImage sourceBitmap,
-                                                              cv::Point label) const {
-  const cv::Mat capture = AsMatrix(sourceBitmap);
-  const cv::Rect region(label.x + DigitRegionOffset, label.y, DigitRegionWidth, DigitRegionHeight);
-  if ((region & cv::Rect(0, 0, capture.cols, capture.rows)) != region) co_return std::nullopt;
-  // The capture is only read, so the region is a view of it rather than a copy.
-  const cv::Mat digitRegion = capture(region);
-
-  std::map<qint32, char> digitsByColumn;
-  for (int digit = 0; digit < 10; ++digit) {
-    const QCoro::Task<std::vector<cv::Point>> digitSearch =
-        LocateImage(digitRegion, _digitMats[digit]);
-    const std::vector<cv::Point> matches = co_await digitSearch;
-    for (const cv::Point& match : matches) {
-      // Two digits in one column cannot both be right.
-      if (!digitsByColumn.emplace(match.x, static_cast<char>('0' + digit)).second) {
-        co_return std::nullopt;
-      }
-    }
-  }
-  co_return ParseDigits(digitsByColumn);
 }

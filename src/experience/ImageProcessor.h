@@ -22,7 +22,7 @@ class ImageProcessor {
   ~ImageProcessor();
 
   // The experience shown in the capture (a QImage::Format_ARGB32 picture), or none when no number
-  // can be read; never fails. The matching runs on worker threads and the caller resumes on its
+  // can be read; never fails. The matching runs on a worker thread and the caller resumes on its
   // own thread. The capture is taken by value so that it stays alive until the reading ends; the
   // ImageProcessor must outlive its readings. Successive readings share the label search, which
   // matches again only what changed since the last capture and guards itself, so readings may
@@ -44,9 +44,6 @@ class ImageProcessor {
   // whole-capture search that the reading's incremental label search stands for.
   static QCoro::Task<std::optional<cv::Point>> LocateSingleImage(
       cv::Mat sourceMat, cv::Mat probeMat, std::optional<ImageLocationOptions> options = {});
-
-  // The number in the digit region right of the label found at that corner.
-  QCoro::Task<std::optional<qint32>> ReadDigits(QImage sourceBitmap, cv::Point label) const;
 
   // Tests reach the search and the decoded templates through this accessor (tests/unit/experience).
   friend struct ImageProcessorTestAccess;
