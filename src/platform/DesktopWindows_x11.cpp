@@ -1,6 +1,7 @@
 #include "platform/DesktopWindows.h"
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -233,6 +234,49 @@ std::optional<WindowEdges> EdgesQuestion::Answer(bool hasWindowManager) {
                      edges.Bottom + static_cast<qint32>(frame.bottom)};
 }
 
+// The last look at the desktop under an EWMH window manager, which holds for as long as no change
+// notice comes in: the window manager announces every change of the active window on the root,
+// and the window system every move, resize, reparenting and end of the watched windows and of
+// the root's children. Without EWMH the active window follows the input focus, whose moves give
+// no such notice, so every look asks.
+class DesktopMemo {
+ public:
+  static DesktopMemo& Instance() {
+    static DesktopMemo memo;
+    return memo;
+  }
+
+  std::optional<DesktopView> View(quint64 changes, WindowHandle first, WindowHandle second) {
+    std::lock_guard lock(_mutex);
+    if (!_look || _look->Changes != changes || _look->First != first || _look->Second != second)
+      return std::nullopt;
+    return _look->View;
+  }
+  std::optional<WindowHandle> Active(quint64 changes) {
+    std::lock_guard lock(_mutex);
+    if (!_look || _look->Changes != changes) return std::nullopt;
+    return _look->View.Active;
+  }
+  void Keep(quint64 changes, WindowHandle first, WindowHandle second, const DesktopView& view) {
+    std::lock_guard lock(_mutex);
+    _look = Look{changes, first, second, view};
+  }
+  void Forget() {
+    std::lock_guard lock(_mutex);
+    _look.reset();
+  }
+
+ private:
+  struct Look {
+    quint64 Changes;
+    WindowHandle First;
+    WindowHandle Second;
+    DesktopView View;
+  };
+  std::mutex _mutex;
+  std::optional<Look> _look;
+};
+
 }  // namespace
 
 bool ActivateWindow(WindowHandle window) {
@@ -261,6 +305,7 @@ bool ActivateWindow(WindowHandle window) {
 WindowHandle ActiveWindow() {
   Connection* x = Connection::Get();
   if (x == nullptr) return 0;
+  if (const auto kept = DesktopMemo::Instance().Active(x->DesktopChanges())) return *kept;
   // One round trip for both questions while the same window manager runs and the same window is
   // active.
   const auto windowManager = x->AskWindowManager();
@@ -283,6 +328,11 @@ std::optional<WindowEdges> WindowOuterEdges(WindowHandle window) {
 DesktopView ViewDesktop(WindowHandle first, WindowHandle second) {
   Connection* x = Connection::Get();
   if (x == nullptr) return {0, std::nullopt, std::nullopt};
+  // Counted before the questions go out, so that a change the answers may miss is counted after.
+  const quint64 changes = x->DesktopChanges();
+  if (const auto kept = DesktopMemo::Instance().View(changes, first, second)) return *kept;
+  x->WatchWindow(static_cast<xcb_window_t>(first));
+  x->WatchWindow(static_cast<xcb_window_t>(second));
   const auto windowManager = x->AskWindowManager();
   ActiveWindowQuestion active(*x);
   EdgesQuestion firstEdges(*x, first);
@@ -291,9 +341,11 @@ DesktopView ViewDesktop(WindowHandle first, WindowHandle second) {
   DesktopView view{0, firstEdges.Answer(hasWindowManager), secondEdges.Answer(hasWindowManager)};
   if (hasWindowManager) {
     view.Active = active.Answer();
+    DesktopMemo::Instance().Keep(changes, first, second, view);
   } else {
     active.Discard();
     view.Active = FocusedClientWindow(*x);
+    DesktopMemo::Instance().Forget();
   }
   return view;
 }

@@ -10,7 +10,9 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -21,8 +23,6 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
-#include <system_error>
-#include <thread>
 
 namespace platform {
 
@@ -109,8 +109,20 @@ struct EchoPacket {
 
 std::atomic<quint16> nextSequence{static_cast<quint16>(QRandomGenerator::global()->generate())};
 
-// One echo over an ICMP socket. The send and the wait for the reply run on a thread of their own,
-// so the round trip and the timeout are the network's, whatever the calling thread (the UI thread)
+// The threads that send the echoes and wait for their replies, parked between probes: starting a
+// thread for each probe would cost more than the probe itself. A probe ends within its timeout,
+// so as many threads as cores are never all busy with the meter's one probe every few seconds.
+struct EchoThreadPool : QThreadPool {
+  EchoThreadPool() { setExpiryTimeout(-1); }
+};
+
+QThreadPool& EchoThreads() {
+  static EchoThreadPool threads;
+  return threads;
+}
+
+// One echo over an ICMP socket. The send and the wait for the reply run on an echo thread, so the
+// round trip and the timeout are the network's, whatever the calling thread (the UI thread)
 // is busy with; only the outcome is handed to the calling thread's event loop. The kernel's receive
 // stamp is taken at arrival only once its stamping is on, which it switches on a moment after the
 // first socket asks for it; before that it stamps at the read. Here the read follows the arrival at
@@ -138,30 +150,28 @@ class SocketEcho : public QObject {
       _completion.Complete(std::nullopt);
       return;
     }
-    try {
-      _worker = std::thread([this] {
-        const std::optional<qint64> outcome = Exchange();
-        // To this object, which lives on the calling thread and outlives the worker.
-        QMetaObject::invokeMethod(
-            this, [this, outcome] { _completion.Complete(outcome); }, Qt::QueuedConnection);
-      });
-    } catch (const std::system_error&) {
-      _completion.Complete(std::nullopt);
-    }
+    EchoThreads().start([this] {
+      const std::optional<qint64> outcome = Exchange();
+      // To this object, which lives on the calling thread and outlives the exchange.
+      QMetaObject::invokeMethod(
+          this, [this, outcome] { _completion.Complete(outcome); }, Qt::QueuedConnection);
+      _exchanged.release();
+    });
+    _exchanging = true;
   }
 
   ~SocketEcho() override {
-    if (_worker.joinable()) {
+    if (_exchanging) {
       const quint64 one = 1;
       [[maybe_unused]] const ssize_t written = ::write(_stop, &one, sizeof one);
-      _worker.join();
+      _exchanged.acquire();
     }
     if (_stop >= 0) ::close(_stop);
     ::close(_fd);
   }
 
  private:
-  // On the worker thread: the send, then every reply until ours, the timeout or the stop.
+  // On an echo thread: the send, then every reply until ours, the timeout or the stop.
   std::optional<qint64> Exchange() {
     sockaddr_in destination{};
     destination.sin_family = AF_INET;
@@ -250,8 +260,9 @@ class SocketEcho : public QObject {
   const milliseconds _timeout;
   Completion& _completion;
   EchoPacket _packet{};
-  const int _stop;  // written to end the worker early, when the request goes before its outcome
-  std::thread _worker;
+  const int _stop;  // written to end the exchange early, when the request goes before its outcome
+  bool _exchanging = false;
+  QSemaphore _exchanged;
 };
 
 // One echo through the system's ping, run with an argument vector (no shell) on the validated

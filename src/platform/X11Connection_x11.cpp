@@ -105,12 +105,35 @@ xcb_timestamp_t Connection::CurrentTime() {
                                   _timestampAtom, XCB_ATOM_INTEGER, 32, 0, nullptr);
   if (Reply<xcb_generic_error_t>{xcb_request_check(_connection, change)}) return XCB_CURRENT_TIME;
   while (Reply<xcb_generic_event_t> event{xcb_poll_for_queued_event(_connection)}) {
+    // Whatever else comes first is a desktop change for DesktopChanges.
+    ++_desktopChanges;
     if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY) continue;
     const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
     if (notify->window == _timestampWindow) return notify->time;
   }
   // No notice (the connection broke): the server takes "now" in its place.
   return XCB_CURRENT_TIME;
+}
+
+quint64 Connection::DesktopChanges() {
+  std::lock_guard lock(_eventMutex);
+  if (!_watchingDesktop) {
+    const uint32_t mask[] = {XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY};
+    xcb_change_window_attributes(_connection, Root(), XCB_CW_EVENT_MASK, mask);
+    _watchingDesktop = true;
+    // Nothing has been counted that happened before the selection: the first answer is asked.
+    ++_desktopChanges;
+  }
+  // Every event counts, errors of earlier requests included: a needless fresh answer is cheap, a
+  // missed change is not.
+  while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(_connection)}) ++_desktopChanges;
+  return _desktopChanges;
+}
+
+void Connection::WatchWindow(xcb_window_t window) {
+  if (window == XCB_NONE) return;
+  const uint32_t mask[] = {XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE};
+  xcb_change_window_attributes(_connection, window, XCB_CW_EVENT_MASK, mask);
 }
 
 }  // namespace platform::x11

@@ -3,6 +3,7 @@
 // The launcher's one connection to the X server, shared by the window calls and the screen copy.
 // Only files of the platform layer include this header.
 
+#include <QtGlobal>
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
 
@@ -55,6 +56,17 @@ class Connection {
   // A current server timestamp, for requests that the window manager orders by time.
   xcb_timestamp_t CurrentTime();
 
+  // How many notices of desktop changes have come in so far; an answer about the desktop holds
+  // for as long as this count stays. The first call selects the root's notices: every property
+  // change (the active window, the window manager's check) and every map, move, resize,
+  // reparenting and end of a child of the root (a frame, or a window without one). Reads what the
+  // server has sent without waiting, so it costs no round trip.
+  quint64 DesktopChanges();
+  // Adds the notices of one window: its own moves, resizes, reparenting and end, the moves of its
+  // frame that the window manager reports to it, and its property changes (its frame extents).
+  // Sent before a question about the window, so that every later change of it is counted.
+  void WatchWindow(xcb_window_t window);
+
  private:
   Connection(xcb_connection_t* connection, int screenNumber, xcb_screen_t* screen);
 
@@ -66,8 +78,12 @@ class Connection {
   xcb_window_t _timestampWindow = XCB_NONE;
   xcb_atom_t _timestampAtom = XCB_NONE;
   xcb_atom_t _wmStateAtom = XCB_NONE;
-  // Reading the timestamp takes an event from the queue; one thread at a time may do that.
+  // Reading the timestamp and counting changes take events from the queue; one thread at a time
+  // may do that.
   std::mutex _eventMutex;
+  // Guarded by _eventMutex.
+  quint64 _desktopChanges = 0;
+  bool _watchingDesktop = false;
   // The window manager's check window as last seen.
   std::atomic<xcb_window_t> _checkWindow = XCB_NONE;
 };

@@ -159,4 +159,58 @@ TEST(WindowOuterEdges, AreNothingForNoWindowOrOneThatIsGone) {
   EXPECT_FALSE(platform::WindowOuterEdges(0));
 }
 
+// Another program changes the desktop, as the player does with the client's window; each change
+// shows in the next look once the window system has made it, however often the desktop was looked
+// at before.
+void RunXdotool(const QStringList& arguments) {
+  QProcess xdotool;
+  xdotool.start(QStringLiteral("xdotool"), arguments);
+  ASSERT_TRUE(xdotool.waitForFinished());
+  ASSERT_EQ(xdotool.exitCode(), 0);
+}
+
+TEST(ViewDesktop, ShowsEveryChangeAtTheNextLook) {
+  PatternWindow first(QSize(300, 200), PatternWindow::Frame::WindowManager);
+  first.ShowAt(QPoint(40, 40));
+  auto second = std::make_unique<PatternWindow>(QSize(200, 100), PatternWindow::Frame::WindowManager);
+  second->ShowAt(QPoint(500, 300));
+  const WindowHandle firstHandle = first.Handle(), secondHandle = second->Handle();
+  platform::ActivateWindow(firstHandle);
+  ASSERT_TRUE(BecomesActive(firstHandle));
+  const auto looksLike = [&](WindowHandle active) {
+    const platform::DesktopView view = platform::ViewDesktop(firstHandle, secondHandle);
+    const auto sameEdges = [](const auto& left, const auto& right) {
+      return left.has_value() == right.has_value() &&
+             (!left || (left->Left == right->Left && left->Top == right->Top &&
+                        left->Right == right->Right && left->Bottom == right->Bottom));
+    };
+    return view.Active == active &&
+           sameEdges(view.FirstEdges, platform::WindowOuterEdges(firstHandle)) &&
+           sameEdges(view.SecondEdges, platform::WindowOuterEdges(secondHandle));
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return looksLike(firstHandle); }, WaitMilliseconds));
+  const auto before = platform::ViewDesktop(firstHandle, secondHandle).FirstEdges;
+
+  RunXdotool({"windowactivate", QString::number(secondHandle)});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return looksLike(secondHandle); }, WaitMilliseconds));
+  RunXdotool({"windowmove", QString::number(firstHandle), "80", "120"});
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return looksLike(secondHandle) &&
+               platform::ViewDesktop(firstHandle, secondHandle).FirstEdges->Left != before->Left;
+      },
+      WaitMilliseconds));
+  RunXdotool({"windowsize", QString::number(firstHandle), "350", "260"});
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        const auto edges = platform::ViewDesktop(firstHandle, secondHandle).FirstEdges;
+        return looksLike(secondHandle) && edges->Right - edges->Left == 352;
+      },
+      WaitMilliseconds));
+  second.reset();
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return !platform::ViewDesktop(firstHandle, secondHandle).SecondEdges; },
+      WaitMilliseconds));
+}
+
 }  // namespace
