@@ -38,7 +38,9 @@ std::optional<WindowEdges> WindowOuterEdges(WindowHandle window);
 bool MaximiseWindow(WindowHandle window, std::chrono::steady_clock::time_point settledBy);
 
 // The active window and the outer edges of two windows, as ActiveWindow and WindowOuterEdges
-// would give them, asked together in one round trip to the window system.
+// would give them, asked together in one round trip to the window system. Under an EWMH window
+// manager the answer is kept until the window system reports a change of the desktop, and a look
+// in between takes it without asking; ActiveWindow then takes its active window from it too.
 struct DesktopView {
   WindowHandle Active;
   std::optional<WindowEdges> FirstEdges;

@@ -94,10 +94,10 @@ void GameClientOverlayWindow::RefreshWindowState() {
     return;
   }
   ClientWindow* clientWindow = gameClient->Window();
-  // One look at the desktop, one round trip to the window system, for what IsWindowActive,
-  // ClientWindow::IsActive and ClientWindow::GetRect would ask one by one, and for where the
-  // overlay stands: Qt's own idea of the position of a frameless window under a reparenting window
-  // manager can stay at the frame's origin.
+  // One look at the desktop (a round trip only after the window system has reported a change),
+  // for what IsWindowActive, ClientWindow::IsActive and ClientWindow::GetRect would ask one by
+  // one, and for where the overlay stands: Qt's own idea of the position of a frameless window
+  // under a reparenting window manager can stay at the frame's origin.
   const WindowHandle clientHandle = clientWindow != nullptr ? clientWindow->Handle() : 0;
   const platform::DesktopView desktop = platform::ViewDesktop(clientHandle, internalWinId());
   const auto isForeground = [&](WindowHandle window) {
