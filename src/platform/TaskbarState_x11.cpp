@@ -7,6 +7,8 @@
 
 namespace platform {
 
+using x11::Reply;
+
 bool KeepOffTaskbarAndPager(WindowHandle window) {
   x11::Connection* x = x11::Connection::Get();
   if (x == nullptr || window == 0) return false;
@@ -24,9 +26,12 @@ bool KeepOffTaskbarAndPager(WindowHandle window) {
        {x->Ewmh()->_NET_WM_STATE_SKIP_TASKBAR, x->Ewmh()->_NET_WM_STATE_SKIP_PAGER}) {
     if (std::find(states.begin(), states.end(), wanted) == states.end()) states.push_back(wanted);
   }
-  xcb_ewmh_set_wm_state(x->Ewmh(), target, static_cast<uint32_t>(states.size()), states.data());
-  xcb_flush(x->Raw());
-  return true;
+  // Waited for: Qt reads the property on a connection of its own just before it maps the window,
+  // and a write still on its way would be overwritten by Qt's merge.
+  return Reply<xcb_generic_error_t>{xcb_request_check(
+             x->Raw(),
+             xcb_ewmh_set_wm_state_checked(x->Ewmh(), target, static_cast<uint32_t>(states.size()),
+                                           states.data()))} == nullptr;
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPainter>
+#include <QProcess>
 #include <QScreen>
 
 #include "app/TraceLog.h"
@@ -107,6 +108,22 @@ TEST_F(OverlayJourneyTest, TheFirstClickOnStartCounterGivesTheGameItsKeyboardAnd
   EXPECT_TRUE(WaitUntil([&] { return experience.IsShownBy(*_overlay); }, 3s))
       << "the experience figure does not read " << StandInExperienceText.toStdString();
   EXPECT_TRUE(ClientIsForeground());
+
+  EndByClosingTheClient();
+}
+
+// The overlay that the launcher shows has neither a taskbar button nor a pager entry, from the
+// moment the window manager takes it on.
+TEST_F(OverlayJourneyTest, TheOverlayIsOffTheTaskbarAndThePagerFromTheStart) {
+  ASSERT_NO_FATAL_FAILURE(StartProfile({}));
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"),
+              {QStringLiteral("-id"), QString::number(_overlay->Id()), "_NET_WM_STATE"});
+  ASSERT_TRUE(xprop.waitForFinished());
+  const QString states = QString::fromUtf8(xprop.readAllStandardOutput());
+  EXPECT_TRUE(states.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")))
+      << states.toStdString();
+  EXPECT_TRUE(states.contains(QStringLiteral("_NET_WM_STATE_SKIP_PAGER"))) << states.toStdString();
 
   EndByClosingTheClient();
 }
