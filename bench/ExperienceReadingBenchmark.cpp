@@ -14,8 +14,8 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
-#include <map>
 #include <future>
+#include <map>
 #include <opencv2/imgproc.hpp>
 #include <string>
 #include <vector>

@@ -94,8 +94,7 @@ std::optional<qint32> ReadDigits(const cv::Mat& capture, cv::Point label,
 // A whole reading on the calling thread: the label through the incremental search, then the
 // digits right of it. The same pixels as last time give the last reading.
 std::optional<qint32> ReadCapture(IncrementalLabelSearch& labelSearch,
-                                  const std::array<cv::Mat, 10>& digitMats,
-                                  const QImage& capture) {
+                                  const std::array<cv::Mat, 10>& digitMats, const QImage& capture) {
   const IncrementalLabelSearch::Outcome outcome = labelSearch.Search(capture);
   if (outcome.Answer) return *outcome.Answer;
   std::optional<qint32> experience;

@@ -3,9 +3,9 @@
 // The launcher's one connection to the X server, shared by the window calls and the screen copy.
 // Only files of the platform layer include this header.
 
-#include <QtGlobal>
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
+#include <QtGlobal>
 
 #include <atomic>
 #include <memory>

@@ -172,7 +172,8 @@ void RunXdotool(const QStringList& arguments) {
 TEST(ViewDesktop, ShowsEveryChangeAtTheNextLook) {
   PatternWindow first(QSize(300, 200), PatternWindow::Frame::WindowManager);
   first.ShowAt(QPoint(40, 40));
-  auto second = std::make_unique<PatternWindow>(QSize(200, 100), PatternWindow::Frame::WindowManager);
+  auto second =
+      std::make_unique<PatternWindow>(QSize(200, 100), PatternWindow::Frame::WindowManager);
   second->ShowAt(QPoint(500, 300));
   const WindowHandle firstHandle = first.Handle(), secondHandle = second->Handle();
   platform::ActivateWindow(firstHandle);
@@ -208,9 +209,9 @@ TEST(ViewDesktop, ShowsEveryChangeAtTheNextLook) {
       },
       WaitMilliseconds));
   second.reset();
-  EXPECT_TRUE(QTest::qWaitFor(
-      [&] { return !platform::ViewDesktop(firstHandle, secondHandle).SecondEdges; },
-      WaitMilliseconds));
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return !platform::ViewDesktop(firstHandle, secondHandle).SecondEdges; },
+                      WaitMilliseconds));
 }
 
 }  // namespace
