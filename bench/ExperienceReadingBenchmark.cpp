@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "experience/ImageMatrix.h"
 #include "support/WaitFor.h"
 #include "unit/experience/CapturePainter.h"
 #include "unit/experience/ImageProcessorTestAccess.h"
@@ -115,8 +116,7 @@ void RunOnPoolThread(const std::function<void()>& work) {
 void BareLabelMatch(benchmark::State& state, int rows) {
   const ImageProcessor processor;
   const QImage capture = Capture(processor, rows, Number);
-  const cv::Mat source(capture.height(), capture.width(), CV_8UC4,
-                       const_cast<uchar*>(capture.constBits()), capture.bytesPerLine());
+  const cv::Mat source = AsMatrix(capture);
   const cv::Mat& label = ImageProcessorTestAccess::ExperienceMat(processor);
   const CostCounters counters(state);
   for (auto _ : state) {

@@ -31,6 +31,7 @@
 
 #include "clients/ClientWindow.h"
 #include "clients/WinApi.h"
+#include "experience/ImageMatrix.h"
 #include "experience/ImageProcessor.h"
 #include "platform/DesktopWindows.h"
 #include "support/DesktopInput.h"
@@ -121,8 +122,7 @@ class BareMatchOncePerSecond {
     const double threadStart = ::ThreadCpuSeconds();
     const ImageProcessor processor;
     const cv::Mat& label = ImageProcessorTestAccess::ExperienceMat(processor);
-    const cv::Mat source(_strip.height(), _strip.width(), CV_8UC4,
-                         const_cast<uchar*>(_strip.constBits()), _strip.bytesPerLine());
+    const cv::Mat source = AsMatrix(_strip);
     std::unique_lock lock(_mutex);
     while (!_wake.wait_for(lock, std::chrono::seconds(1), [this] { return _stopping; })) {
       const double start = ::ThreadCpuSeconds();

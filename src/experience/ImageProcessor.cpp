@@ -8,6 +8,7 @@
 #include <map>
 #include <opencv2/imgproc.hpp>
 
+#include "experience/ImageMatrix.h"
 #include "experience/IncrementalLabelSearch.h"
 #include "experience/MatchAcceptance.h"
 #include "platform/Exception.h"
@@ -18,13 +19,6 @@ namespace {
 constexpr int DigitRegionOffset = 65;
 constexpr int DigitRegionWidth = 70;
 constexpr int DigitRegionHeight = 10;
-
-// A view of the picture's pixels as B, G, R, A (the byte order of a 32-bit ARGB pixel), without a
-// copy: the picture must outlive the view and stay unchanged while it is used.
-cv::Mat AsMatrix(const QImage& picture) {
-  return cv::Mat(picture.height(), picture.width(), CV_8UC4,
-                 const_cast<uchar*>(picture.constBits()), picture.bytesPerLine());
-}
 
 // Straight (not premultiplied) ARGB keeps every stored value: the transparent background stays
 // (0, 0, 0, 0) and the glyphs' alpha enters the scores as a fourth channel.

@@ -4,16 +4,8 @@
 #include <cstring>
 #include <opencv2/imgproc.hpp>
 
+#include "experience/ImageMatrix.h"
 #include "experience/MatchAcceptance.h"
-
-namespace {
-
-cv::Mat AsMatrix(const QImage& picture) {
-  return cv::Mat(picture.height(), picture.width(), CV_8UC4,
-                 const_cast<uchar*>(picture.constBits()), picture.bytesPerLine());
-}
-
-}  // namespace
 
 IncrementalLabelSearch::IncrementalLabelSearch(const cv::Mat& labelMat, double matchThreshold)
     : _labelMat(labelMat), _matchThreshold(matchThreshold) {}

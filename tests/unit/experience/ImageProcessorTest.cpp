@@ -6,6 +6,7 @@
 #include <map>
 #include <opencv2/imgproc.hpp>
 
+#include "experience/ImageMatrix.h"
 #include "support/WaitFor.h"
 #include "unit/experience/CapturePainter.h"
 #include "unit/experience/ImageProcessorTestAccess.h"
@@ -95,11 +96,6 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"NoLabel", 30, std::nullopt, "1234567", {95, 5}, std::nullopt},
         ReadingCase{"NoDigits", 30, QPoint(10, 5), "", {95, 5}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.Name); });
-
-cv::Mat AsMatrix(const QImage& capture) {
-  return cv::Mat(capture.height(), capture.width(), CV_8UC4,
-                 const_cast<uchar*>(capture.constBits()), capture.bytesPerLine());
-}
 
 // Every digit match in the 70 x 10 region right of a label at (10, 5), by region column.
 std::multimap<int, int> DigitsByColumn(const ImageProcessor& processor, const QImage& capture) {

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "experience/ImageMatrix.h"
 #include "support/WaitFor.h"
 #include "unit/experience/CapturePainter.h"
 #include "unit/experience/ImageProcessorTestAccess.h"
@@ -19,11 +20,6 @@ using Access = ImageProcessorTestAccess;
 
 constexpr int StripWidth = 160;
 constexpr double Threshold = 0.65;
-
-cv::Mat AsMatrix(const QImage& capture) {
-  return cv::Mat(capture.height(), capture.width(), CV_8UC4,
-                 const_cast<uchar*>(capture.constBits()), capture.bytesPerLine());
-}
 
 std::optional<qint32> Read(ImageProcessor& processor, const QImage& capture) {
   return test::WaitFor(processor.ExtractExperiencePointsAsync(capture));
