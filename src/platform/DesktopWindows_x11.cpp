@@ -11,13 +11,9 @@ namespace platform {
 
 using x11::Connection;
 using x11::Reply;
+using x11::Succeeded;
 
 namespace {
-
-// A request's error only says that the window is gone or not shown; it is freed and forgotten.
-bool Succeeded(xcb_connection_t* connection, xcb_void_cookie_t cookie) {
-  return Reply<xcb_generic_error_t>{xcb_request_check(connection, cookie)} == nullptr;
-}
 
 bool Exists(Connection& x, xcb_window_t window) {
   return Reply<xcb_get_window_attributes_reply_t>{xcb_get_window_attributes_reply(

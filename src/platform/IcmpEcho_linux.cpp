@@ -157,16 +157,16 @@ class SocketEcho : public QObject {
           this, [this, outcome] { _completion.Complete(outcome); }, Qt::QueuedConnection);
       _exchanged.release();
     });
-    _exchanging = true;
   }
 
   ~SocketEcho() override {
-    if (_exchanging) {
+    // An exchange runs whenever its stop could be made.
+    if (_stop >= 0) {
       const quint64 one = 1;
       [[maybe_unused]] const ssize_t written = ::write(_stop, &one, sizeof one);
       _exchanged.acquire();
+      ::close(_stop);
     }
-    if (_stop >= 0) ::close(_stop);
     ::close(_fd);
   }
 
@@ -261,7 +261,6 @@ class SocketEcho : public QObject {
   Completion& _completion;
   EchoPacket _packet{};
   const int _stop;  // written to end the exchange early, when the request goes before its outcome
-  bool _exchanging = false;
   QSemaphore _exchanged;
 };
 

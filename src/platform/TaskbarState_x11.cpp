@@ -7,8 +7,6 @@
 
 namespace platform {
 
-using x11::Reply;
-
 bool KeepOffTaskbarAndPager(WindowHandle window) {
   x11::Connection* x = x11::Connection::Get();
   if (x == nullptr || window == 0) return false;
@@ -28,10 +26,9 @@ bool KeepOffTaskbarAndPager(WindowHandle window) {
   }
   // Waited for: Qt reads the property on a connection of its own just before it maps the window,
   // and a write still on its way would be overwritten by Qt's merge.
-  return Reply<xcb_generic_error_t>{xcb_request_check(
-             x->Raw(),
-             xcb_ewmh_set_wm_state_checked(x->Ewmh(), target, static_cast<uint32_t>(states.size()),
-                                           states.data()))} == nullptr;
+  return x11::Succeeded(
+      x->Raw(), xcb_ewmh_set_wm_state_checked(x->Ewmh(), target,
+                                              static_cast<uint32_t>(states.size()), states.data()));
 }
 
 }  // namespace platform

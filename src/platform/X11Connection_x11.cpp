@@ -103,7 +103,7 @@ xcb_timestamp_t Connection::CurrentTime() {
   const auto change =
       xcb_change_property_checked(_connection, XCB_PROP_MODE_APPEND, _timestampWindow,
                                   _timestampAtom, XCB_ATOM_INTEGER, 32, 0, nullptr);
-  if (Reply<xcb_generic_error_t>{xcb_request_check(_connection, change)}) return XCB_CURRENT_TIME;
+  if (!Succeeded(_connection, change)) return XCB_CURRENT_TIME;
   while (Reply<xcb_generic_event_t> event{xcb_poll_for_queued_event(_connection)}) {
     // Whatever else comes first is a desktop change for DesktopChanges.
     ++_desktopChanges;

@@ -22,6 +22,11 @@ struct FreeDeleter {
 template <typename T>
 using Reply = std::unique_ptr<T, FreeDeleter<T>>;
 
+// Waits for a checked request to be carried out; its error, if any, is freed and forgotten.
+inline bool Succeeded(xcb_connection_t* connection, xcb_void_cookie_t cookie) {
+  return Reply<xcb_generic_error_t>{xcb_request_check(connection, cookie)} == nullptr;
+}
+
 class Connection {
  public:
   // The connection, opened on the first call; nullptr when there is no X display to talk to.
