@@ -21,12 +21,12 @@ constexpr int ClickHoldMilliseconds = 150;
 // Time for the window manager to carry out a move or a resize.
 constexpr int SettleMilliseconds = 300;
 
+}  // namespace
+
 void Xdotool(const QStringList& arguments) {
   if (QProcess::execute(QStringLiteral("xdotool"), arguments) != 0)
     throw std::runtime_error("xdotool " + arguments.join(' ').toStdString() + " failed");
 }
-
-}  // namespace
 
 QRect OuterRect(WindowHandle window) {
   const auto edges = platform::WindowOuterEdges(window);

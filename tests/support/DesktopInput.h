@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include "platform/WindowHandle.h"
@@ -17,6 +18,9 @@ QRect OuterRect(WindowHandle window);
 QRect WorkArea();
 // Whether the window manager keeps the window maximised both ways (_NET_WM_STATE).
 bool IsMaximisedState(WindowHandle window);
+
+// Runs xdotool, another program of the desktop, with the arguments; throws when it fails.
+void Xdotool(const QStringList& arguments);
 
 // Input as a person gives it, through the X server (xdotool), so that the window manager sees it.
 void ClickWithMouse(const QWidget& widget);

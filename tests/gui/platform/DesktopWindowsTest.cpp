@@ -9,6 +9,7 @@
 #include "gui/support/PatternWindow.h"
 #include "gui/support/StandInClient.h"
 #include "platform/DesktopWindows.h"
+#include "support/DesktopInput.h"
 
 namespace {
 
@@ -162,13 +163,6 @@ TEST(WindowOuterEdges, AreNothingForNoWindowOrOneThatIsGone) {
 // Another program changes the desktop, as the player does with the client's window; each change
 // shows in the next look once the window system has made it, however often the desktop was looked
 // at before.
-void RunXdotool(const QStringList& arguments) {
-  QProcess xdotool;
-  xdotool.start(QStringLiteral("xdotool"), arguments);
-  ASSERT_TRUE(xdotool.waitForFinished());
-  ASSERT_EQ(xdotool.exitCode(), 0);
-}
-
 TEST(ViewDesktop, ShowsEveryChangeAtTheNextLook) {
   PatternWindow first(QSize(300, 200), PatternWindow::Frame::WindowManager);
   first.ShowAt(QPoint(40, 40));
@@ -190,22 +184,18 @@ TEST(ViewDesktop, ShowsEveryChangeAtTheNextLook) {
            sameEdges(view.SecondEdges, platform::WindowOuterEdges(secondHandle));
   };
   ASSERT_TRUE(QTest::qWaitFor([&] { return looksLike(firstHandle); }, WaitMilliseconds));
-  const auto before = platform::ViewDesktop(firstHandle, secondHandle).FirstEdges;
 
-  RunXdotool({"windowactivate", QString::number(secondHandle)});
+  test::Xdotool({"windowactivate", QString::number(secondHandle)});
   EXPECT_TRUE(QTest::qWaitFor([&] { return looksLike(secondHandle); }, WaitMilliseconds));
-  RunXdotool({"windowmove", QString::number(firstHandle), "80", "120"});
-  EXPECT_TRUE(QTest::qWaitFor(
-      [&] {
-        return looksLike(secondHandle) &&
-               platform::ViewDesktop(firstHandle, secondHandle).FirstEdges->Left != before->Left;
-      },
-      WaitMilliseconds));
-  RunXdotool({"windowsize", QString::number(firstHandle), "350", "260"});
+  // Moved and resized by xdotool too.
+  const QRect moved(80, 120, 352, 286);
+  ASSERT_TRUE(test::SetOuterRect(firstHandle, moved));
   EXPECT_TRUE(QTest::qWaitFor(
       [&] {
         const auto edges = platform::ViewDesktop(firstHandle, secondHandle).FirstEdges;
-        return looksLike(secondHandle) && edges->Right - edges->Left == 352;
+        return looksLike(secondHandle) &&
+               QRect(QPoint(edges->Left, edges->Top),
+                     QPoint(edges->Right - 1, edges->Bottom - 1)) == moved;
       },
       WaitMilliseconds));
   second.reset();
