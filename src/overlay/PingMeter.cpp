@@ -7,8 +7,10 @@
 PingMeter::PingMeter(QObject* parent)
     : PingMeter(
           QStringLiteral(QUORVANE_GAME_SERVER), MakeQtIntervalTimer,
-          [](QString address, std::chrono::milliseconds timeout) {
-            return platform::SendIcmpEcho(std::move(address), timeout);
+          // Opened now, so that the kernel stamps the replies at arrival from the first probe on.
+          [channel = std::make_shared<platform::IcmpEchoChannel>()](
+              QString address, std::chrono::milliseconds timeout) {
+            return channel->Send(std::move(address), timeout);
           },
           parent) {}
 

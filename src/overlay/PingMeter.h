@@ -12,9 +12,10 @@
 #include "overlay/IntervalTimer.h"
 
 // The round trip to the game server (the build setting QUORVANE_GAME_SERVER), one ICMP echo every
-// 3 seconds, for the overlay's ping figure. It keeps only the outcome of the probe that completed
-// last. Probing starts with construction, the first probe 3 seconds later, and runs for the meter's
-// life; the UI thread never waits for the network.
+// 3 seconds through one echo channel held for the meter's life, for the overlay's ping figure. It
+// keeps only the outcome of the probe that completed last. Probing starts with construction, the
+// first probe 3 seconds later, and runs for the meter's life; the UI thread never waits for the
+// network.
 //
 // The overlay window makes one in its constructor and reads CurrentPing() on every refresh.
 class PingMeter : public QObject {

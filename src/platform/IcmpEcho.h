@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <chrono>
+#include <memory>
 #include <optional>
 
 namespace platform {
@@ -27,13 +28,43 @@ bool IsIcmpFacilityAvailable(IcmpFacility facility);
 // The first facility, in the order of IcmpFacility, that this process can use.
 IcmpFacility AvailableIcmpFacility();
 
-// Sends one echo request to `address`, an IPv4 address in dotted-decimal form, through the first
-// facility that works, without ever blocking the calling thread, and completes on that thread's
-// event loop. The round trip and the timeout are measured apart from the calling thread, so a busy
-// event loop neither lengthens a round trip nor loses a reply that came in time. The result is the
-// round trip in whole milliseconds (fractions dropped), or nothing when no reply came within
-// `timeout`, the address is not dotted decimal, the request failed or no facility is available.
-// Never throws.
+class EchoSocket;
+
+// Echo requests through one facility held open: a socket facility's socket is opened with the
+// channel and serves every request made through it, so a probe every few seconds opens nothing and
+// starts no thread. Requests complete on the event loop of the thread that made the channel, which
+// is the thread to send them from. The round trip is the kernel's receive stamp of the reply less
+// the send time, and a reply is read as soon as it is there (at once after the send when it came
+// back within it), so a busy event loop neither lengthens a round trip nor loses a reply that came
+// in time. The kernel switches its receive stamping on a moment after a socket asks for it: a
+// channel made well before its first request (the ping meter makes one with itself, 3 s before its
+// first probe) has it on for every reply.
+class IcmpEchoChannel {
+ public:
+  // Through the first facility, in the order of IcmpFacility, that this process can use.
+  IcmpEchoChannel();
+  explicit IcmpEchoChannel(IcmpFacility facility);
+  ~IcmpEchoChannel();
+  IcmpEchoChannel(const IcmpEchoChannel&) = delete;
+  IcmpEchoChannel& operator=(const IcmpEchoChannel&) = delete;
+
+  IcmpFacility Facility() const { return _facility; }
+
+  // Sends one echo request to `address`, an IPv4 address in dotted-decimal form, without ever
+  // blocking the calling thread. The result is the round trip in whole milliseconds (fractions
+  // dropped), or nothing when no reply came within `timeout`, the address is not dotted decimal,
+  // the request failed or the facility cannot be used. Requests may overlap, and may outlive the
+  // channel. Never throws.
+  QCoro::Task<std::optional<qint64>> Send(QString address, std::chrono::milliseconds timeout);
+
+ private:
+  IcmpFacility _facility = IcmpFacility::PingProgram;
+  std::shared_ptr<EchoSocket> _socket;  // none for the ping program, or where it cannot open
+};
+
+// One echo request through a channel made for it (the first facility that works). Its socket is
+// new, so a reply that comes while the calling thread is busy may be stamped when it is read
+// rather than at its arrival; repeated probes hold a channel instead.
 QCoro::Task<std::optional<qint64>> SendIcmpEcho(QString address, std::chrono::milliseconds timeout);
 
 // The same through the given facility only; nothing when it cannot be used.

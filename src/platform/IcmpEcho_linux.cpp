@@ -2,17 +2,14 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <netinet/ip_icmp.h>
-#include <poll.h>
-#include <sys/eventfd.h>
+#include <linux/icmp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSemaphore>
+#include <QSocketNotifier>
 #include <QStandardPaths>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -23,6 +20,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -109,36 +107,72 @@ struct EchoPacket {
 
 std::atomic<quint16> nextSequence{static_cast<quint16>(QRandomGenerator::global()->generate())};
 
-// The threads that send the echoes and wait for their replies, parked between probes: starting a
-// thread for each probe would cost more than the probe itself. A probe ends within its timeout,
-// so as many threads as cores are never all busy with the meter's one probe every few seconds.
-struct EchoThreadPool : QThreadPool {
-  EchoThreadPool() { setExpiryTimeout(-1); }
-};
-
-QThreadPool& EchoThreads() {
-  static EchoThreadPool threads;
-  return threads;
+nanoseconds ReceivedAt(msghdr& message) {
+  for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+    if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
+      timespec stamp;
+      std::memcpy(&stamp, CMSG_DATA(c), sizeof stamp);
+      return std::chrono::seconds(stamp.tv_sec) + nanoseconds(stamp.tv_nsec);
+    }
+  }
+  return RealTimeNow();
 }
 
-// One echo over an ICMP socket. The send and the wait for the reply run on an echo thread, so the
-// round trip and the timeout are the network's, whatever the calling thread (the UI thread)
-// is busy with; only the outcome is handed to the calling thread's event loop. The kernel's receive
-// stamp is taken at arrival only once its stamping is on, which it switches on a moment after the
-// first socket asks for it; before that it stamps at the read. Here the read follows the arrival at
-// once, so the stamp is the arrival either way.
-class SocketEcho : public QObject {
+}  // namespace
+
+// An ICMP socket held open, read on the thread that opened it whenever a datagram is waiting, and
+// handing each reply to the request it answers. Shared by the channel and its requests in flight,
+// so that a request may outlive its channel.
+class EchoSocket {
  public:
-  SocketEcho(int fd, IcmpFacility facility, in_addr target, milliseconds timeout,
-             Completion& completion)
-      : _fd(fd),
-        _raw(facility == IcmpFacility::RawSocket),
-        _target(target),
-        _timeout(timeout),
-        _completion(completion),
-        _stop(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+  class Request;
+
+  EchoSocket(int fd, IcmpFacility facility)
+      : _fd(fd), _raw(facility == IcmpFacility::RawSocket), _readable(fd, QSocketNotifier::Read) {
     const int on = 1;
     ::setsockopt(_fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
+    if (_raw) {
+      // A raw socket sees every ICMP message of the host; only echo replies may wake the thread.
+      icmp_filter onlyEchoReplies{~(1u << ICMP_ECHOREPLY)};
+      ::setsockopt(_fd, SOL_RAW, ICMP_FILTER, &onlyEchoReplies, sizeof onlyEchoReplies);
+    }
+    QObject::connect(&_readable, &QSocketNotifier::activated, [this] { ReadReplies(); });
+  }
+  ~EchoSocket() { ::close(_fd); }
+  EchoSocket(const EchoSocket&) = delete;
+  EchoSocket& operator=(const EchoSocket&) = delete;
+
+  bool IsRaw() const { return _raw; }
+
+  bool SendTo(in_addr target, const EchoPacket& packet) const {
+    sockaddr_in destination{};
+    destination.sin_family = AF_INET;
+    destination.sin_addr = target;
+    return ::sendto(_fd, &packet, sizeof packet, 0, reinterpret_cast<const sockaddr*>(&destination),
+                    sizeof destination) == static_cast<ssize_t>(sizeof packet);
+  }
+
+  // Every datagram waiting on the socket, each to the request it answers; the others are dropped.
+  // A failed read ends every request in flight without a reply.
+  void ReadReplies();
+
+ private:
+  friend class Request;
+
+  const int _fd;
+  const bool _raw;
+  QSocketNotifier _readable;
+  std::vector<Request*> _inFlight;
+};
+
+// One echo request in flight on an echo socket, from the send to its outcome: a reply in time, or
+// the deadline. The deadline's timer may come late on a busy thread, so it first reads what is
+// waiting: a reply that came in time counts by its arrival stamp.
+class EchoSocket::Request {
+ public:
+  Request(std::shared_ptr<EchoSocket> socket, in_addr target, milliseconds timeout,
+          Completion& completion)
+      : _socket(std::move(socket)), _timeout(timeout), _completion(completion) {
     _packet.header.type = ICMP_ECHO;
     _packet.header.un.echo.id = static_cast<quint16>(QRandomGenerator::global()->generate());
     _packet.header.un.echo.sequence = htons(nextSequence++);
@@ -146,87 +180,53 @@ class SocketEcho : public QObject {
     std::memcpy(_packet.nonce.data(), &nonce, sizeof nonce);
     _packet.header.checksum = Checksum(&_packet, sizeof _packet);
 
-    if (_stop < 0) {
+    _sentAt = RealTimeNow();
+    _deadline = std::chrono::steady_clock::now() + _timeout;
+    if (!_socket->SendTo(target, _packet)) {
       _completion.Complete(std::nullopt);
       return;
     }
-    EchoThreads().start([this] {
-      const std::optional<qint64> outcome = Exchange();
-      // To this object, which lives on the calling thread and outlives the exchange.
-      QMetaObject::invokeMethod(
-          this, [this, outcome] { _completion.Complete(outcome); }, Qt::QueuedConnection);
-      _exchanged.release();
-    });
+    _socket->_inFlight.push_back(this);
+    // The reply may be in already: this host's own answers come within the send.
+    _socket->ReadReplies();
+    if (_completion.IsDone()) return;
+    _deadlineTimer.setSingleShot(true);
+    _deadlineTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&_deadlineTimer, &QTimer::timeout, [this] { DeadlineReached(); });
+    _deadlineTimer.start(_timeout);
   }
 
-  ~SocketEcho() override {
-    // An exchange runs whenever its stop could be made.
-    if (_stop >= 0) {
-      const quint64 one = 1;
-      [[maybe_unused]] const ssize_t written = ::write(_stop, &one, sizeof one);
-      _exchanged.acquire();
-      ::close(_stop);
-    }
-    ::close(_fd);
+  ~Request() { std::erase(_socket->_inFlight, this); }
+  Request(const Request&) = delete;
+  Request& operator=(const Request&) = delete;
+
+  // Whether the datagram is this request's reply; if so, the request completes.
+  bool TakeReply(const unsigned char* data, size_t size, nanoseconds receivedAt) {
+    if (!IsReply(data, size)) return false;
+    const nanoseconds roundTrip = std::max(receivedAt - _sentAt, nanoseconds(0));
+    Complete(roundTrip > _timeout ? std::nullopt
+                                  : std::optional<qint64>(
+                                        std::chrono::duration_cast<milliseconds>(roundTrip).count()));
+    return true;
+  }
+
+  void Complete(std::optional<qint64> roundTripMilliseconds) {
+    _deadlineTimer.stop();
+    _completion.Complete(roundTripMilliseconds);
   }
 
  private:
-  // On an echo thread: the send, then every reply until ours, the timeout or the stop.
-  std::optional<qint64> Exchange() {
-    sockaddr_in destination{};
-    destination.sin_family = AF_INET;
-    destination.sin_addr = _target;
-    const nanoseconds sentAt = RealTimeNow();
-    const auto deadline = std::chrono::steady_clock::now() + _timeout;
-    if (::sendto(_fd, &_packet, sizeof _packet, 0, reinterpret_cast<sockaddr*>(&destination),
-                 sizeof destination) != static_cast<ssize_t>(sizeof _packet)) {
-      return std::nullopt;
-    }
-    for (;;) {
-      const auto left =
-          std::chrono::ceil<milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left <= milliseconds(0)) return std::nullopt;
-      std::array<pollfd, 2> waits{{{_fd, POLLIN, 0}, {_stop, POLLIN, 0}}};
-      const int ready = ::poll(waits.data(), waits.size(), static_cast<int>(left.count()));
-      if (ready < 0 && errno != EINTR) return std::nullopt;
-      if (waits[1].revents != 0) return std::nullopt;
-      if (waits[0].revents == 0) continue;
-      const ReadResult read = ReadReplies(sentAt);
-      if (read.failed) return std::nullopt;
-      if (read.roundTrip) return read.roundTrip;
-    }
+  void DeadlineReached() {
+    _socket->ReadReplies();
+    if (_completion.IsDone()) return;
+    const auto left = std::chrono::ceil<milliseconds>(_deadline - std::chrono::steady_clock::now());
+    if (left > milliseconds(0)) return _deadlineTimer.start(left);
+    Complete(std::nullopt);
   }
 
-  struct ReadResult {
-    std::optional<qint64> roundTrip;
-    bool failed = false;
-  };
-
-  // Every datagram waiting on the socket, until ours.
-  ReadResult ReadReplies(nanoseconds sentAt) const {
-    for (;;) {
-      std::array<unsigned char, 1024> buffer;
-      alignas(cmsghdr) std::array<char, CMSG_SPACE(sizeof(timespec))> control;
-      iovec part{buffer.data(), buffer.size()};
-      msghdr message{};
-      message.msg_iov = &part;
-      message.msg_iovlen = 1;
-      message.msg_control = control.data();
-      message.msg_controllen = control.size();
-      const ssize_t size = ::recvmsg(_fd, &message, 0);
-      if (size < 0) {
-        if (errno == EINTR) continue;
-        return {std::nullopt, errno != EAGAIN && errno != EWOULDBLOCK};
-      }
-      if (!IsOurReply(buffer.data(), static_cast<size_t>(size))) continue;
-      const nanoseconds roundTrip = std::max(ReceivedAt(message) - sentAt, nanoseconds(0));
-      if (roundTrip > _timeout) return {};
-      return {std::chrono::duration_cast<milliseconds>(roundTrip).count()};
-    }
-  }
-
-  bool IsOurReply(const unsigned char* data, size_t size) const {
-    if (_raw) {  // a raw socket sees the IP header, and every ICMP message of the host
+  bool IsReply(const unsigned char* data, size_t size) const {
+    if (_completion.IsDone()) return false;
+    if (_socket->IsRaw()) {  // a raw socket sees the IP header
       if (size < 1) return false;
       const size_t headerSize = (data[0] & 0x0f) * 4u;
       if (size < headerSize) return false;
@@ -239,30 +239,44 @@ class SocketEcho : public QObject {
     // A ping socket's identifier is the kernel's, and it only hands the socket its own replies.
     return reply.header.type == ICMP_ECHOREPLY && reply.header.code == 0 &&
            reply.header.un.echo.sequence == _packet.header.un.echo.sequence &&
-           (!_raw || reply.header.un.echo.id == _packet.header.un.echo.id) &&
+           (!_socket->IsRaw() || reply.header.un.echo.id == _packet.header.un.echo.id) &&
            reply.nonce == _packet.nonce;
   }
 
-  static nanoseconds ReceivedAt(msghdr& message) {
-    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
-      if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
-        timespec stamp;
-        std::memcpy(&stamp, CMSG_DATA(c), sizeof stamp);
-        return std::chrono::seconds(stamp.tv_sec) + nanoseconds(stamp.tv_nsec);
-      }
-    }
-    return RealTimeNow();
-  }
-
-  const int _fd;
-  const bool _raw;
-  const in_addr _target;
+  const std::shared_ptr<EchoSocket> _socket;
   const milliseconds _timeout;
   Completion& _completion;
   EchoPacket _packet{};
-  const int _stop;  // written to end the exchange early, when the request goes before its outcome
-  QSemaphore _exchanged;
+  nanoseconds _sentAt{};
+  std::chrono::steady_clock::time_point _deadline;
+  QTimer _deadlineTimer;
 };
+
+void EchoSocket::ReadReplies() {
+  for (;;) {
+    std::array<unsigned char, 1024> buffer;
+    alignas(cmsghdr) std::array<char, CMSG_SPACE(sizeof(timespec))> control;
+    iovec part{buffer.data(), buffer.size()};
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control.data();
+    message.msg_controllen = control.size();
+    const ssize_t size = ::recvmsg(_fd, &message, 0);
+    if (size < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) return;
+      for (Request* request : _inFlight) request->Complete(std::nullopt);
+      return;
+    }
+    const nanoseconds receivedAt = ReceivedAt(message);
+    for (Request* request : _inFlight) {
+      if (request->TakeReply(buffer.data(), static_cast<size_t>(size), receivedAt)) break;
+    }
+  }
+}
+
+namespace {
 
 // One echo through the system's ping, run with an argument vector (no shell) on the validated
 // address. On timeout the program is killed, and the request completes once it has ended, so that
@@ -317,7 +331,7 @@ class ProgramEcho : public QObject {
   QTimer _timer;
 };
 
-// A facility ready for one request: its socket already open (the ping program needs none).
+// A facility ready for use: its socket already open (the ping program needs none).
 struct OpenedFacility {
   IcmpFacility facility;
   int fd = -1;
@@ -327,7 +341,7 @@ OpenedFacility Open(IcmpFacility facility) {
   return {facility, facility == IcmpFacility::PingProgram ? -1 : OpenIcmpSocket(facility)};
 }
 
-// The first facility that works; its socket stays open for the request, so each is opened once.
+// The first facility that works; its socket stays open for use, so each is opened once.
 OpenedFacility OpenFirstAvailable() {
   for (const IcmpFacility facility : {IcmpFacility::PingSocket, IcmpFacility::RawSocket}) {
     if (const OpenedFacility opened = Open(facility); opened.fd >= 0) return opened;
@@ -335,27 +349,49 @@ OpenedFacility OpenFirstAvailable() {
   return Open(IcmpFacility::PingProgram);
 }
 
-std::unique_ptr<QObject> StartEcho(const OpenedFacility& opened, in_addr target,
-                                   milliseconds timeout, Completion& completion) {
-  if (opened.facility == IcmpFacility::PingProgram) {
-    if (const QString program = PingProgramPath(); !program.isEmpty()) {
-      return std::make_unique<ProgramEcho>(program, target, timeout, completion);
-    }
-  } else if (opened.fd >= 0) {
-    return std::make_unique<SocketEcho>(opened.fd, opened.facility, target, timeout, completion);
-  }
-  completion.Complete(std::nullopt);
-  return nullptr;
+std::shared_ptr<EchoSocket> HoldOpen(const OpenedFacility& opened) {
+  if (opened.fd < 0) return nullptr;
+  return std::make_shared<EchoSocket>(opened.fd, opened.facility);
 }
 
-QCoro::Task<std::optional<qint64>> Echo(in_addr target, milliseconds timeout,
-                                        OpenedFacility opened) {
+// One request through the socket, or through the ping program where the facility has none.
+QCoro::Task<std::optional<qint64>> Echo(std::shared_ptr<EchoSocket> socket, IcmpFacility facility,
+                                        QString address, milliseconds timeout) {
+  const std::optional<in_addr> target = ParseDottedDecimal(address);
+  if (!target) co_return std::nullopt;
   Completion completion;
-  const std::unique_ptr<QObject> echo = StartEcho(opened, target, timeout, completion);
+  std::unique_ptr<EchoSocket::Request> socketEcho;
+  std::unique_ptr<ProgramEcho> programEcho;
+  const QString program =
+      facility == IcmpFacility::PingProgram ? PingProgramPath() : QString();
+  if (socket) {
+    socketEcho = std::make_unique<EchoSocket::Request>(std::move(socket), *target, timeout,
+                                                       completion);
+  } else if (!program.isEmpty()) {
+    programEcho = std::make_unique<ProgramEcho>(program, *target, timeout, completion);
+  } else {
+    completion.Complete(std::nullopt);
+  }
   co_return co_await completion.Outcome();
 }
 
 }  // namespace
+
+IcmpEchoChannel::IcmpEchoChannel() {
+  const OpenedFacility opened = OpenFirstAvailable();
+  _facility = opened.facility;
+  _socket = HoldOpen(opened);
+}
+
+IcmpEchoChannel::IcmpEchoChannel(IcmpFacility facility)
+    : _facility(facility), _socket(HoldOpen(Open(facility))) {}
+
+IcmpEchoChannel::~IcmpEchoChannel() = default;
+
+QCoro::Task<std::optional<qint64>> IcmpEchoChannel::Send(QString address, milliseconds timeout) {
+  // The coroutine holds the socket, not the channel, which may go first.
+  return Echo(_socket, _facility, std::move(address), timeout);
+}
 
 QString IcmpFacilityName(IcmpFacility facility) {
   switch (facility) {
@@ -385,15 +421,13 @@ IcmpFacility AvailableIcmpFacility() {
 
 QCoro::Task<std::optional<qint64>> SendIcmpEcho(QString address, milliseconds timeout,
                                                 IcmpFacility facility) {
-  const std::optional<in_addr> target = ParseDottedDecimal(address);
-  if (!target) co_return std::nullopt;
-  co_return co_await Echo(*target, timeout, Open(facility));
+  IcmpEchoChannel channel(facility);
+  co_return co_await channel.Send(std::move(address), timeout);
 }
 
 QCoro::Task<std::optional<qint64>> SendIcmpEcho(QString address, milliseconds timeout) {
-  const std::optional<in_addr> target = ParseDottedDecimal(address);
-  if (!target) co_return std::nullopt;
-  co_return co_await Echo(*target, timeout, OpenFirstAvailable());
+  IcmpEchoChannel channel;
+  co_return co_await channel.Send(std::move(address), timeout);
 }
 
 }  // namespace platform

@@ -1,6 +1,12 @@
 #include "platform/IcmpEcho.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <linux/icmp.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -28,6 +34,7 @@ void PrintTo(IcmpFacility facility, std::ostream* out) {
 }  // namespace platform
 
 using std::chrono::milliseconds;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -149,6 +156,120 @@ INSTANTIATE_TEST_SUITE_P(Facilities, IcmpBusyCallerTest,
                                       .replace(u' ', u'_')
                                       .toStdString() +
                                   "_busy_" + std::to_string(std::get<1>(info.param).count()) + "ms";
+                         });
+
+// Answers each echo request to the loopback address a fixed time after it came, from a thread of
+// its own, in a namespace whose kernel leaves echoes unanswered (Echoes::Ignored).
+class DelayedEchoResponder {
+ public:
+  explicit DelayedEchoResponder(milliseconds delay)
+      : _delay(delay),
+        _socket(::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP)),
+        _stop(::eventfd(0, EFD_CLOEXEC)),
+        _thread([this] { Run(); }) {}
+  ~DelayedEchoResponder() {
+    const quint64 one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(_stop, &one, sizeof one);
+    _thread.join();
+    ::close(_stop);
+    ::close(_socket);
+  }
+
+  bool IsListening() const { return _socket >= 0 && _stop >= 0; }
+
+ private:
+  void Run() {
+    for (;;) {
+      std::array<pollfd, 2> waits{{{_socket, POLLIN, 0}, {_stop, POLLIN, 0}}};
+      if (::poll(waits.data(), waits.size(), -1) < 0 || waits[1].revents != 0) return;
+      const auto arrival = std::chrono::steady_clock::now();
+      std::array<unsigned char, 1024> packet;
+      const ssize_t size = ::recv(_socket, packet.data(), packet.size(), 0);
+      if (size < 1) continue;
+      const size_t headerSize = (packet[0] & 0x0f) * 4u;
+      if (static_cast<size_t>(size) < headerSize + sizeof(icmphdr)) continue;
+      auto* icmp = reinterpret_cast<icmphdr*>(packet.data() + headerSize);
+      if (icmp->type != ICMP_ECHO) continue;  // its own replies come back to it as well
+      // From request to reply only the type changes, 8 to 0 in the first word: the checksum
+      // goes up by as much, with the end-around carry (RFC 1624).
+      icmp->type = ICMP_ECHOREPLY;
+      const quint32 sum = ntohs(icmp->checksum) + (ICMP_ECHO << 8);
+      icmp->checksum = htons(static_cast<quint16>((sum & 0xffff) + (sum >> 16)));
+      std::this_thread::sleep_until(arrival + _delay);
+      sockaddr_in loopback{};
+      loopback.sin_family = AF_INET;
+      loopback.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      ::sendto(_socket, icmp, static_cast<size_t>(size) - headerSize, 0,
+               reinterpret_cast<sockaddr*>(&loopback), sizeof loopback);
+    }
+  }
+
+  const milliseconds _delay;
+  const int _socket;
+  const int _stop;
+  std::thread _thread;
+};
+
+// A channel held open, as the ping meter holds one, with replies that come after the send.
+class IcmpChannelTest : public testing::TestWithParam<IcmpFacility> {
+ protected:
+  void SetUp() override {
+    if (!test::IsChildRun()) return test::RunThisTestInNetworkNamespace();
+    test::SetUpNetworkNamespace(LoopbackInterface::Up, Echoes::Ignored);
+  }
+};
+
+TEST_P(IcmpChannelTest, TakesTheRoundTripAtArrivalOfALaterReplyWhileTheCallingThreadIsBusy) {
+  if (!test::IsChildRun()) return;
+  const DelayedEchoResponder responder(100ms);
+  ASSERT_TRUE(responder.IsListening());
+  platform::IcmpEchoChannel channel(GetParam());
+  // The meter holds its channel 3 s before its first probe; the kernel's stamping is on by then.
+  QTest::qWait(200);
+  for (int probe = 0; probe < 3; ++probe) {
+    auto echo = channel.Send(Loopback, Timeout);
+    std::this_thread::sleep_for(400ms);
+    const auto roundTrip = QCoro::waitFor(std::move(echo));
+    ASSERT_TRUE(roundTrip) << "a reply that came in time was dropped";
+    EXPECT_GE(*roundTrip, 100) << "probe " << probe;
+    EXPECT_LT(*roundTrip, 150) << "probe " << probe << ": the busy time was counted";
+  }
+}
+
+TEST_P(IcmpChannelTest, RequestsMayOverlapAndOutliveTheirChannel) {
+  if (!test::IsChildRun()) return;
+  const DelayedEchoResponder responder(100ms);
+  ASSERT_TRUE(responder.IsListening());
+  auto channel = std::make_unique<platform::IcmpEchoChannel>(GetParam());
+  auto first = channel->Send(Loopback, Timeout);
+  auto second = channel->Send(Loopback, Timeout);
+  channel.reset();
+  const auto firstRoundTrip = QCoro::waitFor(std::move(first));
+  const auto secondRoundTrip = QCoro::waitFor(std::move(second));
+  ASSERT_TRUE(firstRoundTrip);
+  ASSERT_TRUE(secondRoundTrip);
+  EXPECT_GE(*firstRoundTrip, 100);
+  EXPECT_GE(*secondRoundTrip, 100);
+}
+
+TEST_P(IcmpChannelTest, AReplyAfterItsTimeoutCountsForNothingAlsoNotForTheNextRequest) {
+  if (!test::IsChildRun()) return;
+  const DelayedEchoResponder responder(300ms);
+  ASSERT_TRUE(responder.IsListening());
+  platform::IcmpEchoChannel channel(GetParam());
+  EXPECT_FALSE(QCoro::waitFor(channel.Send(Loopback, 150ms)));
+  // The first reply comes while the second request waits for its own.
+  const auto roundTrip = QCoro::waitFor(channel.Send(Loopback, Timeout));
+  ASSERT_TRUE(roundTrip);
+  EXPECT_GE(*roundTrip, 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(SocketFacilities, IcmpChannelTest,
+                         testing::Values(IcmpFacility::PingSocket, IcmpFacility::RawSocket),
+                         [](const testing::TestParamInfo<IcmpFacility>& info) {
+                           return QString(platform::IcmpFacilityName(info.param))
+                               .replace(u' ', u'_')
+                               .toStdString();
                          });
 
 TEST(IcmpFacilityOrderTest, APingSocketComesFirstWherePingSocketsAdmitTheUser) {
