@@ -48,8 +48,6 @@ class IcmpEchoChannel {
   IcmpEchoChannel(const IcmpEchoChannel&) = delete;
   IcmpEchoChannel& operator=(const IcmpEchoChannel&) = delete;
 
-  IcmpFacility Facility() const { return _facility; }
-
   // Sends one echo request to `address`, an IPv4 address in dotted-decimal form, without ever
   // blocking the calling thread. The result is the round trip in whole milliseconds (fractions
   // dropped), or nothing when no reply came within `timeout`, the address is not dotted decimal,

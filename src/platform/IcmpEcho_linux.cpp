@@ -1,8 +1,8 @@
 #include "platform/IcmpEcho.h"
 
 #include <arpa/inet.h>
-#include <netinet/in.h>
 #include <linux/icmp.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QProcess>
@@ -204,9 +204,10 @@ class EchoSocket::Request {
   bool TakeReply(const unsigned char* data, size_t size, nanoseconds receivedAt) {
     if (!IsReply(data, size)) return false;
     const nanoseconds roundTrip = std::max(receivedAt - _sentAt, nanoseconds(0));
-    Complete(roundTrip > _timeout ? std::nullopt
-                                  : std::optional<qint64>(
-                                        std::chrono::duration_cast<milliseconds>(roundTrip).count()));
+    Complete(
+        roundTrip > _timeout
+            ? std::nullopt
+            : std::optional<qint64>(std::chrono::duration_cast<milliseconds>(roundTrip).count()));
     return true;
   }
 
@@ -362,11 +363,10 @@ QCoro::Task<std::optional<qint64>> Echo(std::shared_ptr<EchoSocket> socket, Icmp
   Completion completion;
   std::unique_ptr<EchoSocket::Request> socketEcho;
   std::unique_ptr<ProgramEcho> programEcho;
-  const QString program =
-      facility == IcmpFacility::PingProgram ? PingProgramPath() : QString();
+  const QString program = facility == IcmpFacility::PingProgram ? PingProgramPath() : QString();
   if (socket) {
-    socketEcho = std::make_unique<EchoSocket::Request>(std::move(socket), *target, timeout,
-                                                       completion);
+    socketEcho =
+        std::make_unique<EchoSocket::Request>(std::move(socket), *target, timeout, completion);
   } else if (!program.isEmpty()) {
     programEcho = std::make_unique<ProgramEcho>(program, *target, timeout, completion);
   } else {

@@ -49,6 +49,11 @@ std::string Name(IcmpFacility facility) {
   return platform::IcmpFacilityName(facility).toStdString();
 }
 
+// The facility's name as a test name takes it: "ping_socket".
+std::string TestName(IcmpFacility facility) {
+  return QString(platform::IcmpFacilityName(facility)).replace(u' ', u'_').toStdString();
+}
+
 // Whether net.ipv4.ping_group_range admits this process's group to ping sockets.
 bool PingSocketsAdmitted() {
   QFile file(QStringLiteral("/proc/sys/net/ipv4/ping_group_range"));
@@ -121,12 +126,12 @@ TEST_P(IcmpFacilityTest, LeavesTheEventLoopRunningWhileAnEchoIsInFlight) {
   EXPECT_TRUE(loopRanBeforeDone);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Facilities, IcmpFacilityTest,
-    testing::Values(IcmpFacility::PingSocket, IcmpFacility::RawSocket, IcmpFacility::PingProgram),
-    [](const testing::TestParamInfo<IcmpFacility>& info) {
-      return QString(platform::IcmpFacilityName(info.param)).replace(u' ', u'_').toStdString();
-    });
+INSTANTIATE_TEST_SUITE_P(Facilities, IcmpFacilityTest,
+                         testing::Values(IcmpFacility::PingSocket, IcmpFacility::RawSocket,
+                                         IcmpFacility::PingProgram),
+                         [](const testing::TestParamInfo<IcmpFacility>& info) {
+                           return TestName(info.param);
+                         });
 
 // The calling thread is the UI thread, which may be busy (a redraw, a reading, a one-second wait
 // of the launcher) when the reply comes: the round trip is the network's, taken at arrival.
@@ -152,10 +157,8 @@ INSTANTIATE_TEST_SUITE_P(Facilities, IcmpBusyCallerTest,
                                                           IcmpFacility::PingProgram),
                                           testing::Values(milliseconds(120), milliseconds(1300))),
                          [](const auto& info) {
-                           return QString(platform::IcmpFacilityName(std::get<0>(info.param)))
-                                      .replace(u' ', u'_')
-                                      .toStdString() +
-                                  "_busy_" + std::to_string(std::get<1>(info.param).count()) + "ms";
+                           return TestName(std::get<0>(info.param)) + "_busy_" +
+                                  std::to_string(std::get<1>(info.param).count()) + "ms";
                          });
 
 // Answers each echo request to the loopback address a fixed time after it came, from a thread of
@@ -267,9 +270,7 @@ TEST_P(IcmpChannelTest, AReplyAfterItsTimeoutCountsForNothingAlsoNotForTheNextRe
 INSTANTIATE_TEST_SUITE_P(SocketFacilities, IcmpChannelTest,
                          testing::Values(IcmpFacility::PingSocket, IcmpFacility::RawSocket),
                          [](const testing::TestParamInfo<IcmpFacility>& info) {
-                           return QString(platform::IcmpFacilityName(info.param))
-                               .replace(u' ', u'_')
-                               .toStdString();
+                           return TestName(info.param);
                          });
 
 TEST(IcmpFacilityOrderTest, APingSocketComesFirstWherePingSocketsAdmitTheUser) {
